@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the viewer and the tests need,
+# and only those that are missing. Safe to run again.
+set -euo pipefail
+
+packages=(
+  cmake g++ make
+  qt6-base-dev libgl1-mesa-dev libglu1-mesa-dev libglm-dev
+  libgl1-mesa-dri libglx-mesa0 fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev liberfa-dev
+  xvfb xauth imagemagick
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

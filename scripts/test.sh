@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds and runs every test. Tests that open windows run on a virtual X
+# display with Mesa's software renderer; the pure layers are then built again
+# under AddressSanitizer and UndefinedBehaviorSanitizer and run once more.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+jobs=$(nproc)
+
+export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe QT_QPA_PLATFORM=xcb
+
+build="$root/build"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j"$jobs"
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir "$build" --output-on-failure -j"$jobs"
+
+asan="$root/build-sanitize"
+cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug \
+  -DSOLAR_GUI=OFF -DSOLAR_BENCH=OFF -DSOLAR_SANITIZE=ON >/dev/null
+cmake --build "$asan" -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir "$asan" --output-on-failure -j"$jobs"
