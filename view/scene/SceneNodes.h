@@ -1,0 +1,207 @@
+#pragma once
+// The scene graph's node kinds: plain data, no OpenGL, no Qt.
+//
+// Coordinates are single precision, in scene units (1 unit = 1 AU); angles in
+// degrees. Operations over the tree (drawing, picking, scene positions) are
+// traversals that live outside these classes.
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace scene {
+
+using Color = glm::vec4; // R, G, B, A in 0 ... 1
+
+enum class NodeKind { DummyCube, Sphere, Lines, XYZGrid, LightSource, Camera };
+
+enum class TObjectsSorting { osInherited, osNone, osRenderFarthestFirst, osRenderBlendedLast };
+enum class TBlendingMode { bmOpaque, bmTransparency, bmAdditive };
+enum class TFaceCulling { fcBufferDefault, fcCull, fcNoCull };
+
+// Lighting response of one side of a surface.
+struct TFaceProperties {
+    Color Ambient{0.2f, 0.2f, 0.2f, 1.0f};  // reflects ambient light
+    Color Diffuse{0.8f, 0.8f, 0.8f, 1.0f};  // reflects light by the normal's cosine
+    Color Specular{0.0f, 0.0f, 0.0f, 1.0f}; // highlight colour (unused here)
+    Color Emission{0.0f, 0.0f, 0.0f, 1.0f}; // light of its own
+    int Shininess = 0;                      // 0 ... 128
+};
+
+struct TMaterial {
+    TFaceProperties FrontProperties;                          // applied to drawn faces
+    TFaceProperties BackProperties;                           // back faces are culled, so never shown
+    TBlendingMode BlendingMode = TBlendingMode::bmOpaque;     // opaque, alpha blend or additive
+    TFaceCulling FaceCulling = TFaceCulling::fcBufferDefault; // follow the viewer (cull back faces)
+};
+
+// A node of the tree: a frame given by Position, Direction (local Z) and Up
+// (local Y) in its parent's frame; local X is Up x Direction.
+class SceneNode {
+public:
+    explicit SceneNode(NodeKind kind, std::string name) : Name(std::move(name)), m_kind(kind) {}
+    virtual ~SceneNode() = default;
+    SceneNode(const SceneNode&) = delete;
+    SceneNode& operator=(const SceneNode&) = delete;
+
+    NodeKind kind() const { return m_kind; }
+    SceneNode* parent() const { return m_parent; }
+    const std::vector<std::unique_ptr<SceneNode>>& children() const { return m_children; }
+
+    // Appends a child and returns it with its concrete type.
+    template <class T>
+    T* addChild(std::unique_ptr<T> child)
+    {
+        T* raw = child.get();
+        child->m_parent = this;
+        m_children.push_back(std::move(child));
+        return raw;
+    }
+
+    std::string Name;                                               // designer name (dc0, glo3, Lines6 ...)
+    std::int32_t Tag = 0;                                           // free number; spheres carry 100 + body
+    glm::vec3 Position{0.0f, 0.0f, 0.0f};                           // frame origin in the parent's frame
+    glm::vec3 Direction{0.0f, 0.0f, 1.0f};                          // local Z axis, unit length
+    glm::vec3 Up{0.0f, 1.0f, 0.0f};                                 // local Y axis, unit length
+    glm::vec3 Scale{1.0f, 1.0f, 1.0f};                              // scale of local X, Y, Z
+    bool Visible = true;                                            // false hides the whole subtree
+    bool ShowAxes = false;                                          // draw dashed axes at the origin
+    TObjectsSorting ObjectsSorting = TObjectsSorting::osInherited;  // drawing order of the children
+
+private:
+    NodeKind m_kind;
+    SceneNode* m_parent = nullptr;
+    std::vector<std::unique_ptr<SceneNode>> m_children;
+};
+
+// Any node that may draw; carries a material even if its kind ignores it.
+class TGLSceneObject : public SceneNode {
+public:
+    using SceneNode::SceneNode;
+    TMaterial Material;
+};
+
+// A holder: draws nothing at run time.
+class TDummyCube : public TGLSceneObject {
+public:
+    explicit TDummyCube(std::string name) : TGLSceneObject(NodeKind::DummyCube, std::move(name)) {}
+    float CubeSize = 1.0f;         // edge of the design-time outline
+    bool VisibleAtRunTime = false; // the outline is never drawn while running
+};
+
+enum class TCapType { ctNone, ctCenter, ctFlat };
+
+// A lit, smooth-shaded sphere around the node's origin, poles on local +-Y.
+class TSphere : public TGLSceneObject {
+public:
+    explicit TSphere(std::string name) : TGLSceneObject(NodeKind::Sphere, std::move(name)) {}
+    float Radius = 0.5f;              // scene units
+    int Slices = 16;                  // columns around the local Y axis
+    int Stacks = 16;                  // rows from Top to Bottom
+    int Top = 90;                     // degrees of latitude, -90 ... 90
+    int Bottom = -90;                 // degrees of latitude, -90 ... 90
+    int Start = 0;                    // degrees of longitude, 0 ... 360
+    int Stop = 360;                   // degrees of longitude, 0 ... 360
+    TCapType TopCap = TCapType::ctNone;    // disc closing the top when Top < 90
+    TCapType BottomCap = TCapType::ctNone; // disc closing the bottom when Bottom > -90
+};
+
+enum class TLineNodesAspect { lnaInvisible, lnaAxes, lnaCube, lnaDodecahedron };
+enum class TLineSplineMode { lsmLines, lsmCubicSpline, lsmBezierSpline, lsmNURBSCurve, lsmSegments };
+
+// Options of a polyline, as bit flags.
+enum TLinesOption : unsigned { loUseNodeColorForLines = 1u << 0, loColorLogicXor = 1u << 1 };
+
+// One vertex of a polyline: a point in the polyline's frame and its colour.
+struct TLinesNode {
+    glm::vec3 Position; // scene units, in the polyline's frame
+    scene::Color Color; // the polyline's NodeColor when the node was added
+};
+
+// An open line strip through its nodes.
+class TLines : public TGLSceneObject {
+public:
+    explicit TLines(std::string name) : TGLSceneObject(NodeKind::Lines, std::move(name)) {}
+
+    // Appends a node that takes the current NodeColor.
+    void AddNode(const glm::vec3& p) { Nodes.push_back({p, NodeColor}); }
+
+    std::vector<TLinesNode> Nodes;                              // empty until traced
+    Color LineColor{1.0f, 1.0f, 1.0f, 1.0f};                    // line colour unless node colours are used
+    float LineWidth = 1.0f;                                     // pixels
+    std::uint16_t LinePattern = 0xFFFF;                         // stipple; 0xFFFF is solid
+    bool AntiAliased = false;                                   // line smoothing
+    Color NodeColor{0.0f, 0.0f, 1.0f, 1.0f};                    // colour given to new nodes
+    TLineNodesAspect NodesAspect = TLineNodesAspect::lnaAxes;   // node markers
+    float NodeSize = 1.0f;                                      // marker size
+    int Division = 10;                                          // spline subdivision
+    TLineSplineMode SplineMode = TLineSplineMode::lsmLines;     // straight segments
+    unsigned Options = 0;                                       // TLinesOption flags
+};
+
+// Sampling of one grid axis: values from Min to Max in steps of Step.
+struct TXYZGridScale {
+    float Min = 0.0f;
+    float Max = 0.0f;
+    float Origin = 0.0f;
+    float Step = 0.1f;
+};
+
+enum TXYZGridPart : unsigned { gpX = 1u << 0, gpY = 1u << 1, gpZ = 1u << 2 };
+enum class TXYZGridLinesStyle { glsLine, glsSegments };
+
+// Straight lines parallel to the axes.
+class TXYZGrid : public TGLSceneObject {
+public:
+    explicit TXYZGrid(std::string name) : TGLSceneObject(NodeKind::XYZGrid, std::move(name)) {}
+    Color LineColor{1.0f, 1.0f, 1.0f, 1.0f};   // line colour
+    float LineWidth = 1.0f;                    // pixels (OpenGL draws at least one)
+    bool AntiAliased = false;                  // line smoothing
+    TXYZGridScale XSamplingScale;              // sample values along X
+    TXYZGridScale YSamplingScale;              // sample values along Y
+    TXYZGridScale ZSamplingScale;              // sample values along Z
+    unsigned Parts = gpX | gpY;                // which families of lines are drawn
+    TXYZGridLinesStyle LinesStyle = TXYZGridLinesStyle::glsSegments;
+    bool LinesSmoothing = false;               // stored only
+};
+
+enum class TLightStyle { lsSpot, lsOmni, lsParallel };
+
+// A light at the node's origin; draws nothing.
+class TGLLightSource : public SceneNode {
+public:
+    explicit TGLLightSource(std::string name) : SceneNode(NodeKind::LightSource, std::move(name)) {}
+    bool Shining = true;
+    TLightStyle LightStyle = TLightStyle::lsSpot;
+    Color Ambient{0.0f, 0.0f, 0.0f, 1.0f};
+    Color Diffuse{1.0f, 1.0f, 1.0f, 1.0f};
+    Color Specular{0.0f, 0.0f, 0.0f, 1.0f};
+    float ConstAttenuation = 1.0f;
+    float LinearAttenuation = 0.0f;
+    float QuadraticAttenuation = 0.0f;
+    float SpotCutOff = 180.0f;       // degrees; 180 shines in every direction
+    float SpotExponent = 0.0f;
+    glm::vec3 SpotDirection{0.0f, 0.0f, -1.0f};
+};
+
+enum class TGLCameraStyle { csPerspective, csOrthogonal };
+
+// The eye. With a target it looks at the target's scene position, Up as hint.
+class TGLCamera : public SceneNode {
+public:
+    explicit TGLCamera(std::string name) : SceneNode(NodeKind::Camera, std::move(name))
+    {
+        Direction = {0.0f, 0.0f, -1.0f};
+    }
+    float FocalLength = 50.0f;              // millimetres at the viewer's 96 dpi
+    float DepthOfView = 100.0f;             // scene units from the near to the far plane
+    SceneNode* TargetObject = nullptr;      // what the camera looks at
+    TGLCameraStyle CameraStyle = TGLCameraStyle::csPerspective;
+    float SceneScale = 1.0f;                // zoom of the frustum
+};
+
+} // namespace scene
