@@ -1,0 +1,15 @@
+#pragma once
+// planet-positions: prints the ephemeris as CSV, for checking it against
+// other sources and for scripts.
+
+#include <iosfwd>
+
+// Runs the tool with the command line argv[0..argc-1]: each argument is a
+// Modified Julian Date (days); with none, MJD 51544.0 (the viewer's start
+// date). Writes the header "mjd,planet,name,x,y,z", then for each date and
+// each planet 1..9 one line with the heliocentric ecliptic J2000 position in
+// AU. Numbers are written in the shortest form that reads back to the same
+// double, independent of the locale.
+// Returns 0; 2 when an argument is not a finite number, after one line
+// naming it on err and nothing at all on out; 1 when out cannot be written.
+int RunPlanetPositions(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
