@@ -72,7 +72,8 @@ double EccentricAnomaly(double M, double e) {
     d = E - e * std::sin(E) - m;
     ++corrections;
   }
-  return E / DegToRad;
+  const double degrees = E / DegToRad;
+  return degrees >= 360.0 ? degrees - 360.0 : degrees;
 }
 
 void EllipticOrbit(double M, double a, double e, double& x, double& y, double& vx,

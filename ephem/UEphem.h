@@ -62,11 +62,11 @@ double SinDeg(double x);
 // Solves Kepler's equation E - e sin E = M for an elliptic orbit.
 // M: mean anomaly, degrees, any finite value (reduced to one turn first).
 // e: eccentricity, 0 <= e < 1.
-// Returns the eccentric anomaly E in degrees, normally in [0, 360). The
-// reduction uses 2 pi rounded to 6.283185308, so a result just below a full
-// turn can read up to about 5e-8 degrees above 360. At most 15 Newton
-// corrections are made; if they do not converge, the 15th iterate is
-// returned. A non-finite M gives NaN.
+// Returns the eccentric anomaly E in degrees, in [0, 360). The reduction
+// uses 2 pi rounded to 6.283185308, so a result just below a full turn can
+// come out up to about 5e-8 degrees above 360; such a result is given as the
+// same angle one turn lower. At most 15 Newton corrections are made; if they
+// do not converge, the 15th iterate is returned. A non-finite M gives NaN.
 double EccentricAnomaly(double M, double e);
 
 // Position and velocity in the orbital plane, x towards perihelion, y 90

@@ -136,6 +136,20 @@ TEST(EccentricAnomaly, StaysDefinedForHugeMeanAnomalies) {
   }
 }
 
+TEST(EccentricAnomaly, JustBelowAFullTurnStaysBelow360) {
+  // 6.283185308 is a little more than 2 pi, so these reach past a full turn
+  // before they are brought back into it.
+  for (const double M : {359.99999999, 359.999999999, -1e-9, 719.99999999}) {
+    for (const double e : {0.0, 0.2}) {
+      SCOPED_TRACE(M);
+      const double E = EccentricAnomaly(M, e);
+      EXPECT_GE(E, 0.0);
+      EXPECT_LT(E, 360.0);
+      EXPECT_NEAR(std::remainder(E - M, 360.0), 0.0, 1e-6);
+    }
+  }
+}
+
 TEST(EccentricAnomaly, TinyNegativeMeanAnomalyWrapsToZeroRatherThanFullTurn) {
   // -1e-14 degrees is a fraction of a turn too small to survive adding one
   // turn; it must come out as the start of the turn, not as 360.
