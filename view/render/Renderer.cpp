@@ -1,0 +1,413 @@
+#include "Renderer.h"
+
+#include "DrawOrder.h"
+#include "Geometry.h"
+#include "Projection.h"
+#include "Transform.h"
+
+#include <GL/gl.h>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+
+namespace render {
+
+using scene::NodeKind;
+using scene::SceneNode;
+
+namespace {
+
+constexpr GLfloat kBackground[4] = {0.0f, 0.0f, 0.0f, 1.0f}; // the viewer's black sky
+constexpr GLfloat kGlobalAmbient[4] = {0.2f, 0.2f, 0.2f, 1.0f}; // OpenGL's default lighting model
+constexpr GLushort kAxisPattern = 0xCCCC;                        // two pixels on, two off
+constexpr GLushort kSolidPattern = 0xFFFF;
+
+void drawStrips(GLenum mode, const std::vector<scene::Strip>& strips, bool withNormals)
+{
+    for (const scene::Strip& strip : strips) {
+        glBegin(mode);
+        for (const glm::vec3& v : strip) {
+            if (withNormals)
+                glNormal3fv(glm::value_ptr(v)); // a unit sphere's point is its own normal
+            glVertex3fv(glm::value_ptr(v));
+        }
+        glEnd();
+    }
+}
+
+// The first error flag that is set, clearing them all.
+unsigned takeErrors()
+{
+    unsigned first = GL_NO_ERROR;
+    // Bounded: without a current context glGetError may never report clean.
+    for (int i = 0; i < 32; ++i) {
+        const GLenum e = glGetError();
+        if (e == GL_NO_ERROR)
+            break;
+        if (first == GL_NO_ERROR)
+            first = e;
+    }
+    return first;
+}
+
+void setViewport(int deviceWidth, int deviceHeight)
+{
+    glViewport(0, 0, std::max(deviceWidth, 1), std::max(deviceHeight, 1));
+}
+
+// Line colour of a polyline or grid: a translucent colour blends, an opaque
+// one is set as R, G, B only.
+void setLineColor(const scene::Color& c)
+{
+    if (c.a != 1.0f) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glColor4fv(glm::value_ptr(c));
+    } else {
+        glColor3f(c.r, c.g, c.b);
+    }
+}
+
+void applyMaterial(const scene::TMaterial& material)
+{
+    const scene::TFaceProperties& front = material.FrontProperties;
+    glMaterialf(GL_FRONT, GL_SHININESS, GLfloat(std::clamp(front.Shininess, 0, 128)));
+    glMaterialfv(GL_FRONT, GL_EMISSION, glm::value_ptr(front.Emission));
+    glMaterialfv(GL_FRONT, GL_AMBIENT, glm::value_ptr(front.Ambient));
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, glm::value_ptr(front.Diffuse));
+    glMaterialfv(GL_FRONT, GL_SPECULAR, glm::value_ptr(front.Specular));
+    switch (material.BlendingMode) {
+    case scene::TBlendingMode::bmOpaque:
+        glDisable(GL_BLEND);
+        break;
+    case scene::TBlendingMode::bmTransparency:
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case scene::TBlendingMode::bmAdditive:
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        break;
+    }
+}
+
+// Blending is the only state a material leaves behind; the next object
+// starts from the frame's default again.
+void unapplyMaterial()
+{
+    glDisable(GL_BLEND);
+}
+
+} // namespace
+
+void Renderer::initialize()
+{
+    // Lists of a previous context are gone with it.
+    m_sphereLists.clear();
+    m_gridLists.clear();
+    GLint maxLights = 8;
+    glGetIntegerv(GL_MAX_LIGHTS, &maxLights);
+    m_maxLights = std::clamp(int(maxLights), 0, 8);
+    takeErrors();
+}
+
+void Renderer::release()
+{
+    for (const auto& [key, list] : m_sphereLists)
+        glDeleteLists(list, 1);
+    for (const auto& [key, list] : m_gridLists)
+        glDeleteLists(list, 1);
+    m_sphereLists.clear();
+    m_gridLists.clear();
+}
+
+void Renderer::clear(int deviceWidth, int deviceHeight)
+{
+    takeErrors(); // whatever the toolkit left is not this frame's
+    setViewport(deviceWidth, deviceHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(kBackground[0], kBackground[1], kBackground[2], kBackground[3]);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFlush();
+    m_lastError = takeErrors();
+}
+
+void Renderer::render(const SceneNode& objectRoot, const scene::TGLCamera& camera, int logicalWidth,
+                      int logicalHeight, int deviceWidth, int deviceHeight)
+{
+    takeErrors();
+    setViewport(deviceWidth, deviceHeight);
+    setFrameState();
+
+    glClearColor(kBackground[0], kBackground[1], kBackground[2], kBackground[3]);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // The projection follows the logical size, so the scene keeps its scale
+    // on screens of any pixel density.
+    const scene::Frustum frustum = scene::PerspectiveFrustum(camera, logicalWidth, logicalHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(glm::value_ptr(scene::FrustumMatrix(frustum)));
+    const glm::mat4 view = scene::ViewMatrix(camera);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(glm::value_ptr(view));
+
+    setupLights(objectRoot, view);
+
+    glDisable(GL_FOG);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    m_axisLength = camera.DepthOfView;
+    drawChildren(objectRoot, view);
+
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glFlush();
+    m_lastError = takeErrors();
+}
+
+void Renderer::setFrameState()
+{
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_FALSE);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, kGlobalAmbient);
+    glEnable(GL_NORMALIZE); // spheres are unit geometry scaled by their radius
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDepthRange(0.0, 1.0);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glEnable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    GLint blueBits = 8;
+    glGetIntegerv(GL_BLUE_BITS, &blueBits);
+    if (blueBits < 8)
+        glEnable(GL_DITHER);
+    else
+        glDisable(GL_DITHER);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glShadeModel(GL_SMOOTH);
+
+    // The toolkit shares this context for its own drawing; put back every
+    // default the tree relies on.
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_1D);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_COLOR_MATERIAL);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_LINE_SMOOTH);
+    glDisable(GL_LINE_STIPPLE);
+    glDisable(GL_POLYGON_SMOOTH);
+    glDisable(GL_POLYGON_STIPPLE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_COLOR_LOGIC_OP);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glLineWidth(1.0f);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+}
+
+void Renderer::setupLights(const SceneNode& objectRoot, const glm::mat4& view)
+{
+    const std::vector<const scene::TGLLightSource*> lights = LightSlots(objectRoot, m_maxLights);
+    glMatrixMode(GL_MODELVIEW);
+    for (int slot = 0; slot < m_maxLights; ++slot) {
+        const GLenum id = GL_LIGHT0 + slot;
+        // A light shines whether or not its holder is shown: hiding a node
+        // hides what it draws, and a light draws nothing.
+        const scene::TGLLightSource* light = slot < int(lights.size()) ? lights[slot] : nullptr;
+        if (!light || !light->Shining) {
+            glDisable(id);
+            continue;
+        }
+        // OpenGL carries position and spot direction through the current
+        // modelview, so load the light's own frame seen from the eye.
+        glPushMatrix();
+        glLoadMatrixf(glm::value_ptr(view * scene::SceneMatrix(*light)));
+        const GLfloat origin[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        glLightfv(id, GL_POSITION, origin);
+        glLightfv(id, GL_AMBIENT, glm::value_ptr(light->Ambient));
+        glLightfv(id, GL_DIFFUSE, glm::value_ptr(light->Diffuse));
+        glLightfv(id, GL_SPECULAR, glm::value_ptr(light->Specular));
+        const bool spot = light->LightStyle == scene::TLightStyle::lsSpot && light->SpotCutOff != 180.0f;
+        if (spot) {
+            glLightfv(id, GL_SPOT_DIRECTION, glm::value_ptr(light->SpotDirection));
+            glLightf(id, GL_SPOT_EXPONENT, light->SpotExponent);
+        }
+        glLightf(id, GL_SPOT_CUTOFF, spot ? light->SpotCutOff : 180.0f);
+        glLightf(id, GL_CONSTANT_ATTENUATION, light->ConstAttenuation);
+        glLightf(id, GL_LINEAR_ATTENUATION, light->LinearAttenuation);
+        glLightf(id, GL_QUADRATIC_ATTENUATION, light->QuadraticAttenuation);
+        glPopMatrix();
+        glEnable(id);
+    }
+}
+
+void Renderer::drawChildren(const SceneNode& parent, const glm::mat4& eyeFromParent)
+{
+    for (const SceneNode* child : ChildDrawOrder(parent, ResolvedSorting(parent), eyeFromParent))
+        drawNode(*child, eyeFromParent);
+}
+
+void Renderer::drawNode(const SceneNode& node, const glm::mat4& eyeFromParent)
+{
+    const glm::mat4 local = scene::LocalMatrix(node);
+    glPushMatrix();
+    glMultMatrixf(glm::value_ptr(local));
+
+    if (node.ShowAxes)
+        drawAxes();
+
+    switch (node.kind()) {
+    case NodeKind::Sphere: {
+        const auto& sphere = static_cast<const scene::TSphere&>(node);
+        applyMaterial(sphere.Material);
+        drawSphere(sphere);
+        unapplyMaterial();
+        break;
+    }
+    case NodeKind::Lines: {
+        const auto& lines = static_cast<const scene::TLines&>(node);
+        applyMaterial(lines.Material);
+        drawLines(lines);
+        unapplyMaterial();
+        break;
+    }
+    case NodeKind::XYZGrid: {
+        const auto& grid = static_cast<const scene::TXYZGrid&>(node);
+        applyMaterial(grid.Material);
+        drawGrid(grid);
+        unapplyMaterial();
+        break;
+    }
+    case NodeKind::DummyCube:   // the outline is a design-time aid only
+    case NodeKind::LightSource: // placed before the tree is drawn
+    case NodeKind::Camera:
+        break;
+    }
+
+    drawChildren(node, eyeFromParent * local);
+    glPopMatrix();
+}
+
+void Renderer::drawAxes()
+{
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_COLOR_BUFFER_BIT);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glLineWidth(1.0f);
+    glLineStipple(1, kAxisPattern);
+    glEnable(GL_LINE_STIPPLE);
+    glBegin(GL_LINES);
+    for (const scene::AxisSegment& s : scene::AxisSegments(m_axisLength)) {
+        glColor3fv(glm::value_ptr(s.color));
+        glVertex3fv(glm::value_ptr(s.from));
+        glVertex3fv(glm::value_ptr(s.to));
+    }
+    glEnd();
+    glPopAttrib();
+}
+
+void Renderer::drawSphere(const scene::TSphere& sphere)
+{
+    const SphereKey key{sphere.Slices, sphere.Stacks, sphere.Top, sphere.Bottom, sphere.Start, sphere.Stop};
+    auto it = m_sphereLists.find(key);
+    if (it == m_sphereLists.end()) {
+        const GLuint list = glGenLists(1);
+        if (list != 0) {
+            glNewList(list, GL_COMPILE);
+            drawStrips(GL_TRIANGLE_STRIP, scene::UnitSphereStrips(sphere), true);
+            glEndList();
+        }
+        it = m_sphereLists.emplace(key, list).first;
+    }
+
+    glPushMatrix();
+    glScalef(sphere.Radius, sphere.Radius, sphere.Radius);
+    if (it->second != 0)
+        glCallList(it->second);
+    else
+        drawStrips(GL_TRIANGLE_STRIP, scene::UnitSphereStrips(sphere), true);
+    glPopMatrix();
+}
+
+void Renderer::drawLines(const scene::TLines& lines)
+{
+    if (lines.Nodes.size() < 2)
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_COLOR_BUFFER_BIT);
+    glDisable(GL_LIGHTING);
+    glLineWidth(lines.LineWidth);
+    if (lines.AntiAliased)
+        glEnable(GL_LINE_SMOOTH);
+    else
+        glDisable(GL_LINE_SMOOTH);
+    if (lines.LinePattern != kSolidPattern) {
+        glLineStipple(1, lines.LinePattern);
+        glEnable(GL_LINE_STIPPLE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    setLineColor(lines.LineColor);
+
+    const bool nodeColors = (lines.Options & scene::loUseNodeColorForLines) != 0;
+    glBegin(GL_LINE_STRIP);
+    for (const scene::TLinesNode& n : lines.Nodes) {
+        if (nodeColors)
+            glColor4fv(glm::value_ptr(n.Color));
+        glVertex3fv(glm::value_ptr(n.Position));
+    }
+    glEnd();
+    glPopAttrib();
+}
+
+void Renderer::drawGrid(const scene::TXYZGrid& grid)
+{
+    const auto scale = [](const scene::TXYZGridScale& s) { return std::array{s.Min, s.Max, s.Origin, s.Step}; };
+    const auto x = scale(grid.XSamplingScale);
+    const auto y = scale(grid.YSamplingScale);
+    const auto z = scale(grid.ZSamplingScale);
+    const GridKey key{x[0], x[1], x[2], x[3], y[0], y[1], y[2], y[3], z[0], z[1], z[2], z[3],
+                      float(grid.Parts), float(grid.LinesStyle)};
+    auto it = m_gridLists.find(key);
+    if (it == m_gridLists.end()) {
+        const GLuint list = glGenLists(1);
+        if (list != 0) {
+            glNewList(list, GL_COMPILE);
+            drawStrips(GL_LINE_STRIP, scene::GridStrips(grid), false);
+            glEndList();
+        }
+        it = m_gridLists.emplace(key, list).first;
+    }
+
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_COLOR_BUFFER_BIT);
+    glDisable(GL_LIGHTING);
+    glLineWidth(grid.LineWidth); // a width below one still draws one pixel
+    if (grid.AntiAliased)
+        glEnable(GL_LINE_SMOOTH);
+    else
+        glDisable(GL_LINE_SMOOTH);
+    setLineColor(grid.LineColor);
+    if (it->second != 0)
+        glCallList(it->second);
+    else
+        drawStrips(GL_LINE_STRIP, scene::GridStrips(grid), false);
+    glPopAttrib();
+}
+
+std::string CurrentOpenGLVersion()
+{
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version ? std::string(version) : std::string();
+}
+
+} // namespace render

@@ -1,0 +1,69 @@
+#pragma once
+// Draws a scene tree through a camera with the OpenGL 1.1 fixed-function
+// pipeline. This is the only code of the program that calls OpenGL; every
+// member needs the same current compatibility-profile context.
+
+#include "SceneNodes.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace render {
+
+class Renderer {
+public:
+    Renderer() = default;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Reads the context's limits. Call with the context current, before the
+    // first frame and again after the context has been replaced.
+    void initialize();
+
+    // Draws one frame of the tree under objectRoot (the root itself is not
+    // drawn) as the camera sees it, and flushes. The projection takes the
+    // viewer's size in logical pixels, the viewport its framebuffer's size in
+    // device pixels, so a high-density screen shows the same picture sharper.
+    // Sizes below 1 count as 1.
+    void render(const scene::SceneNode& objectRoot, const scene::TGLCamera& camera, int logicalWidth,
+                int logicalHeight, int deviceWidth, int deviceHeight);
+
+    // Fills the viewport with the background colour only: a viewer with no
+    // camera has nothing to show.
+    void clear(int deviceWidth, int deviceHeight);
+
+    // Frees the compiled geometry. Call with the context current, before it
+    // goes away.
+    void release();
+
+    // The first OpenGL error raised while the last frame was drawn, 0 if none.
+    unsigned lastError() const { return m_lastError; }
+
+private:
+    void setFrameState();
+    void setupLights(const scene::SceneNode& objectRoot, const glm::mat4& view);
+    void drawChildren(const scene::SceneNode& parent, const glm::mat4& eyeFromParent);
+    void drawNode(const scene::SceneNode& node, const glm::mat4& eyeFromParent);
+    void drawAxes();
+    void drawSphere(const scene::TSphere& sphere);
+    void drawLines(const scene::TLines& lines);
+    void drawGrid(const scene::TXYZGrid& grid);
+
+    using SphereKey = std::array<int, 6>; // Slices, Stacks, Top, Bottom, Start, Stop
+    using GridKey = std::array<float, 14>; // the three sampling scales, Parts and style
+
+    int m_maxLights = 8;        // light slots used: at most 8, at most what OpenGL offers
+    float m_axisLength = 1.0f;  // the drawing camera's DepthOfView, scene units
+    unsigned m_lastError = 0;   // see lastError()
+    std::map<SphereKey, unsigned> m_sphereLists; // display list per unit-sphere tessellation
+    std::map<GridKey, unsigned> m_gridLists;     // display list per grid layout
+};
+
+// The GL_VERSION string of the current context.
+std::string CurrentOpenGLVersion();
+
+} // namespace render
