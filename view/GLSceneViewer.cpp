@@ -1,0 +1,109 @@
+#include "GLSceneViewer.h"
+
+#include "GLVersion.h"
+
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QScopedValueRollback>
+
+#include <chrono>
+
+QSurfaceFormat ViewerSurfaceFormat()
+{
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setVersion(2, 1);
+    format.setRedBufferSize(8);
+    format.setGreenBufferSize(8);
+    format.setBlueBufferSize(8);
+    format.setAlphaBufferSize(0);
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(0);
+    format.setSamples(0);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    format.setSwapInterval(0); // frames are drawn as fast as they come
+    return format;
+}
+
+void InstallViewerSurfaceFormat()
+{
+    QSurfaceFormat::setDefaultFormat(ViewerSurfaceFormat());
+}
+
+void CheckOpenGL()
+{
+    QOpenGLContext context;
+    context.setFormat(ViewerSurfaceFormat());
+    if (!context.create())
+        throw EOpenGLError("Failed to create RenderingContext.");
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!surface.isValid() || !context.makeCurrent(&surface))
+        throw EOpenGLError("Failed to create RenderingContext.");
+    const std::string version = render::CurrentOpenGLVersion();
+    context.doneCurrent();
+    if (!render::OpenGLVersionAtLeast(version.c_str(), 1, 1))
+        throw EOpenGLError("Need at least OpenGL version 1.1");
+}
+
+TGLSceneViewer::TGLSceneViewer(QWidget* parent) : QOpenGLWidget(parent)
+{
+    setFormat(ViewerSurfaceFormat());
+    // Moves without a button held are reported too; the main window reads them.
+    setMouseTracking(true);
+    connect(this, &QOpenGLWidget::frameSwapped, this, &TGLSceneViewer::framePresented);
+    RestartFrameRate();
+}
+
+TGLSceneViewer::~TGLSceneViewer()
+{
+    releaseGL();
+}
+
+void TGLSceneViewer::setScene(const scene::SceneNode* objectRoot, scene::TGLCamera* camera)
+{
+    m_objectRoot = objectRoot;
+    m_camera = camera;
+    update();
+}
+
+void TGLSceneViewer::initializeGL()
+{
+    // Runs again if the widget moves to another window and gets a new context.
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &TGLSceneViewer::releaseGL,
+            Qt::UniqueConnection);
+    m_renderer.initialize();
+    m_glReady = true;
+}
+
+void TGLSceneViewer::paintGL()
+{
+    if (m_drawing)
+        return;
+    const QScopedValueRollback<bool> drawing(m_drawing, true);
+    // The framebuffer Qt draws into has the widget's size in device pixels.
+    const QSize device = size() * devicePixelRatio();
+    if (!m_objectRoot || !m_camera) {
+        m_renderer.clear(device.width(), device.height());
+        return;
+    }
+    m_renderer.render(*m_objectRoot, *m_camera, width(), height(), device.width(), device.height());
+}
+
+void TGLSceneViewer::releaseGL()
+{
+    if (!m_glReady)
+        return;
+    makeCurrent();
+    m_renderer.release();
+    doneCurrent();
+    m_glReady = false;
+}
+
+void TGLSceneViewer::framePresented()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    m_frameRate.framePresented(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The 3D view of the main window: an OpenGL surface that draws the scene
+// through its camera and measures the rate of presented frames.
+
+#include "FrameRate.h"
+#include "Renderer.h"
+#include "SceneNodes.h"
+
+#include <QOpenGLWidget>
+#include <QSurfaceFormat>
+
+#include <stdexcept>
+
+// The surface the viewer needs: desktop OpenGL with the fixed-function
+// pipeline (compatibility profile), 8-bit RGB without alpha, a 24-bit depth
+// buffer, no stencil, double-buffered, no vertical sync, no multisampling.
+QSurfaceFormat ViewerSurfaceFormat();
+
+// Makes ViewerSurfaceFormat() the application's default. Call before the
+// QApplication is created, so the window that composes the viewer matches it.
+void InstallViewerSurfaceFormat();
+
+// OpenGL cannot draw the viewer on this machine.
+class EOpenGLError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Creates a throw-away context of the viewer's format and checks its version.
+// Throws EOpenGLError "Failed to create RenderingContext." when no context can
+// be made, "Need at least OpenGL version 1.1" when it is older than 1.1.
+// Needs a QGuiApplication.
+void CheckOpenGL();
+
+class TGLSceneViewer : public QOpenGLWidget {
+    Q_OBJECT
+
+public:
+    explicit TGLSceneViewer(QWidget* parent = nullptr);
+    ~TGLSceneViewer() override;
+
+    // The tree to draw (its root is not drawn) and the camera to draw it
+    // through; both stay owned by the caller. Without both the view stays black.
+    void setScene(const scene::SceneNode* objectRoot, scene::TGLCamera* camera);
+    scene::TGLCamera* Camera() const { return m_camera; }
+
+    // Average frames per second since the last restart; 0 until two frames
+    // have been presented after it.
+    float FrameRate() const { return m_frameRate.frameRate(); }
+    // Starts a new average; the time of the last frame is kept.
+    void RestartFrameRate() { m_frameRate.restart(); }
+
+    const render::Renderer& renderer() const { return m_renderer; }
+
+protected:
+    void initializeGL() override;
+    void paintGL() override;
+
+private:
+    void releaseGL();
+    void framePresented();
+
+    render::Renderer m_renderer;
+    const scene::SceneNode* m_objectRoot = nullptr; // tree to draw; not owned
+    scene::TGLCamera* m_camera = nullptr;           // camera to draw through; not owned
+    scene::FrameRateMeter m_frameRate{1'000'000'000}; // steady_clock nanoseconds
+    bool m_drawing = false;                         // a frame is being drawn
+    bool m_glReady = false;                         // the renderer holds GL resources
+};
