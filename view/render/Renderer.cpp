@@ -138,7 +138,7 @@ void Renderer::clear(int deviceWidth, int deviceHeight)
 void Renderer::render(const SceneNode& objectRoot, const scene::TGLCamera& camera, int logicalWidth,
                       int logicalHeight, int deviceWidth, int deviceHeight)
 {
-    takeErrors();
+    takeErrors(); // whatever the toolkit left is not this frame's
     setViewport(deviceWidth, deviceHeight);
     setFrameState();
 

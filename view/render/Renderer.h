@@ -8,7 +8,6 @@
 #include <glm/mat4x4.hpp>
 
 #include <array>
-#include <cstdint>
 #include <map>
 #include <string>
 
