@@ -1,0 +1,283 @@
+// The main and settings windows driven through their real widgets.
+
+#include "Cadencer.h"
+#include "GLSceneViewer.h"
+#include "Startup.h"
+#include "Unit1.h"
+#include "Unit2.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QtTest>
+
+class FormsTest : public QObject {
+    Q_OBJECT
+
+private:
+    TApplicationWindows w;
+    TForm1& form1() { return *w.Form1; }
+    TForm2& form2() { return *w.Form2; }
+
+    // Replaces a field's text key by key, as a user would type it.
+    static void retype(QLineEdit* edit, const QString& text)
+    {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+
+    // One frame-clock progress event, without waiting for the clock.
+    void frame() { form1().GLCadencer1Progress(0.0, 0.0); }
+
+private slots:
+    void init()
+    {
+        w = CreateApplicationWindows();
+        // The tests below raise progress events themselves.
+        form1().GLCadencer1->stop();
+    }
+    void cleanup() { close(); }
+    void close()
+    {
+        w.Form2.reset();
+        w.Form1.reset();
+    }
+
+    void startsInTheDesignedState()
+    {
+        QCOMPARE(form1().windowTitle(), QStringLiteral("Солнечная система :: "));
+        QCOMPARE(form1().ModelTime, 51544.0);
+        QCOMPARE(form1().TimeStep, 1.0);
+        QVERIFY(!form2().isVisible());
+        QCOMPARE(form2().windowTitle(), QStringLiteral("Настройка"));
+        QCOMPARE(form2().size(), QSize(495, 134));
+        QCOMPARE(form2().Edit1->text(), QStringLiteral("1"));
+        QCOMPARE(form2().Edit2->text(), QStringLiteral("1000"));
+        QCOMPARE(form2().Edit3->text(), QStringLiteral("10"));
+        QCOMPARE(form2().StaticText1->text(), QStringLiteral("??? FPS"));
+        for (QCheckBox* box : {form2().CBPlay, form2().CheckBox1, form2().CheckBox2, form2().CheckBox3})
+            QVERIFY(box->isChecked());
+        // The grid's caption starts with the Latin letters C and e.
+        const QString grid = form2().CheckBox2->text();
+        QCOMPARE(grid.at(0).unicode(), ushort('C'));
+        QCOMPARE(grid.at(1).unicode(), ushort('e'));
+        QCOMPARE(grid.mid(2), QStringLiteral("тку"));
+        QCOMPARE(form2().GroupBox3->title(), QStringLiteral("  Планеты   "));
+        QCOMPARE(form2().GroupBox2->title(), QStringLiteral("  Отображать  "));
+        // The entry sequence applied the sizes of the default fields.
+        QCOMPARE(form1().GLScene1.glo[0]->Radius, 0.0464f);
+        QVERIFY(qAbs(form1().GLScene1.glo[9]->Radius - 0.008667f) < 1e-6f);
+        std::size_t nodes = 0;
+        for (int k = 1; k <= 9; ++k)
+            nodes += form1().GLScene1.Lines[k]->Nodes.size();
+        QCOMPARE(nodes, std::size_t(930));
+
+        form1().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form1()));
+        QCOMPARE(form1().GLSceneViewer1->size(), QSize(637, 583));
+        QCOMPARE(form1().GLSceneViewer1->pos(), QPoint(7, 7));
+    }
+
+    void loadingTheSettingsRaisesNoHandler()
+    {
+        // A second settings window over the same main window: were its
+        // initial texts and states raising events, these would change.
+        form1().TimeStep = 7.0;
+        form1().GLScene1.glo[0]->Radius = 0.5f;
+        TForm2 again(&form1());
+        QCOMPARE(form1().TimeStep, 7.0);
+        QCOMPARE(form1().GLScene1.glo[0]->Radius, 0.5f);
+        QVERIFY(form1().GLScene1.dcOrbit->Visible);
+        QVERIFY(form1().GLScene1.XYZGrid1->Visible);
+        QVERIFY(form1().GLScene1.dc[0]->ShowAxes);
+    }
+
+    void typedStepIsLimitedAndBadTextKeepsTheStep_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("step");
+        QTest::newRow("huge") << "1000000" << 1000.0;
+        QTest::newRow("huge negative") << "-5000" << -1000.0;
+        QTest::newRow("limit") << "1000" << 1000.0;
+        QTest::newRow("fraction") << "0.25" << 0.25;
+        QTest::newRow("blanks and exponent") << " 2e1 " << 20.0;
+        QTest::newRow("empty") << "" << 5.0;
+        QTest::newRow("not a number") << "abc" << 5.0;
+        QTest::newRow("nan") << "nan" << 5.0;
+        QTest::newRow("infinite") << "inf" << 5.0;
+        QTest::newRow("overflow") << "1e400" << 5.0;
+        QTest::newRow("grouped") << "1,000" << 5.0;
+    }
+    void typedStepIsLimitedAndBadTextKeepsTheStep()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, step);
+        QLocale::setDefault(QLocale::c());
+        retype(form2().Edit1, QStringLiteral("5"));
+        QCOMPARE(form1().TimeStep, 5.0);
+        form2().Edit1->setText(typed); // one change, as a paste makes
+        QCOMPARE(form1().TimeStep, step);
+        QCOMPARE(form2().Edit1->text(), typed); // never corrected
+    }
+
+    void aRussianLocaleReadsADecimalComma()
+    {
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        retype(form2().Edit1, QStringLiteral("2,5"));
+        QCOMPARE(form1().TimeStep, 2.5);
+        retype(form2().Edit1, QStringLiteral("7.5"));
+        QCOMPARE(form1().TimeStep, 7.0); // "7" was read, "7." and "7.5" were not
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void firstUpdateMovesThePlanetsAndWritesTheTexts()
+    {
+        form1().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form1()));
+        frame();
+        QCOMPARE(form1().ModelTime, 51545.0);
+        const glm::vec3 earth = form1().GLScene1.dc[3]->Position;
+        QVERIFY(qAbs(earth.x + 0.1858f) < 5e-5f);
+        QVERIFY(qAbs(earth.y - 0.9656f) < 5e-5f);
+        QCOMPARE(earth.z, 0.0f);
+        QVERIFY(form2().StaticText1->text().endsWith(QStringLiteral(" FPS")));
+        QCOMPARE(form2().ModelDateText->text(), QStringLiteral("2000-01-02 00:00"));
+    }
+
+    void noUpdateWhileHiddenOrPaused()
+    {
+        frame(); // main window not shown yet
+        QCOMPARE(form1().ModelTime, 51544.0);
+        QCOMPARE(form2().StaticText1->text(), QStringLiteral("??? FPS"));
+        QVERIFY(form2().ModelDateText->text().isEmpty());
+
+        form1().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form1()));
+        frame();
+        const QString shown = form2().StaticText1->text();
+        form2().CBPlay->setChecked(false);
+        const glm::vec3 mars = form1().GLScene1.dc[4]->Position;
+        for (int i = 0; i < 3; ++i)
+            frame();
+        QCOMPARE(form1().ModelTime, 51545.0);
+        QCOMPARE(form1().GLScene1.dc[4]->Position, mars);
+        QCOMPARE(form2().StaticText1->text(), shown);
+
+        form2().CBPlay->setChecked(true);
+        frame();
+        QCOMPARE(form1().ModelTime, 51546.0); // resumes from the same date
+    }
+
+    void theClockRunsTheModelOneStepPerFrame()
+    {
+        close(); // a fresh pair with its clock running
+        w = CreateApplicationWindows();
+        form1().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form1()));
+        QTRY_VERIFY_WITH_TIMEOUT(form1().ModelTime > 51544.0 + 10, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(form1().GLSceneViewer1->FrameRate() > 0.0f, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form2().StaticText1->text().startsWith(QStringLiteral("0 ")), 5000);
+        // The step is a whole number of days, so the date stays whole.
+        QCOMPARE(form1().ModelTime, std::floor(form1().ModelTime));
+    }
+
+    void sizeFieldsSetTheRadii()
+    {
+        QLocale::setDefault(QLocale::c());
+        form2().show();
+        scene::TSolarScene& s = form1().GLScene1;
+        retype(form2().Edit3, QStringLiteral("abc"));
+        QCOMPARE(s.glo[0]->Radius, 0.00928f);
+        QVERIFY(qAbs(s.glo[3]->Radius - 0.042473f) < 1e-6f);
+
+        retype(form2().Edit3, QStringLiteral("10"));
+        QCOMPARE(s.glo[0]->Radius, 0.0464f);
+
+        // An unreadable planet factor changes nothing, whatever the Sun's field says.
+        retype(form2().Edit2, QStringLiteral("x"));
+        retype(form2().Edit3, QStringLiteral("20"));
+        QCOMPARE(s.glo[0]->Radius, 0.0464f);
+
+        // Typing into an emptied field applies each keystroke.
+        form2().Edit2->clear();
+        QTest::keyClicks(form2().Edit2, QStringLiteral("1"));
+        QVERIFY(qAbs(s.glo[0]->Radius - 0.0928f) < 1e-7f); // the Sun's field is read too
+        QVERIFY(qAbs(s.glo[5]->Radius - float(69900 / 1.5e8)) < 1e-9f);
+        QTest::keyClicks(form2().Edit2, QStringLiteral("0"));
+        QVERIFY(qAbs(s.glo[5]->Radius - float(10 * 69900 / 1.5e8)) < 1e-8f);
+    }
+
+    void displaySwitchesToggleTheirNodes()
+    {
+        scene::TSolarScene& s = form1().GLScene1;
+        const struct {
+            QCheckBox* box;
+            std::function<bool()> state;
+        } switches[] = {
+            {form2().CheckBox1, [&] { return s.dcOrbit->Visible; }},
+            {form2().CheckBox2, [&] { return s.XYZGrid1->Visible; }},
+            {form2().CheckBox3, [&] { return s.dc[0]->ShowAxes; }},
+        };
+        form2().show();
+        for (const auto& sw : switches) {
+            QTest::mouseClick(sw.box, Qt::LeftButton);
+            QVERIFY(!sw.box->isChecked());
+            QVERIFY(!sw.state());
+            QTest::mouseClick(sw.box, Qt::LeftButton);
+            QVERIFY(sw.box->isChecked());
+            QVERIFY(sw.state());
+        }
+        QCOMPARE(s.Lines[1]->Nodes.size(), std::size_t(112)); // nodes survive hiding
+    }
+
+    void contextMenuOpensTheSettingsAndClosingKeepsValues()
+    {
+        form1().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form1()));
+        TGLSceneViewer* viewer = form1().GLSceneViewer1;
+        const QPoint corner(3, 3);
+        QTest::mousePress(viewer, Qt::RightButton, {}, corner);
+        QVERIFY(!form1().BcBarPopupMenu1->isVisible()); // opens on release
+        QTest::mouseRelease(viewer, Qt::RightButton, {}, corner);
+        QMenu* menu = form1().BcBarPopupMenu1;
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->actions().size(), 1);
+        QCOMPARE(menu->actions().first()->text(), QStringLiteral("Настройка"));
+        menu->actions().first()->trigger();
+        menu->close();
+        QVERIFY(form2().isVisible());
+
+        retype(form2().Edit1, QStringLiteral("3"));
+        form2().CheckBox2->setChecked(false);
+        form2().close();
+        QVERIFY(!form2().isVisible());
+        QVERIFY(form1().isVisible());
+        form1().Action1Execute();
+        QVERIFY(form2().isVisible());
+        QCOMPARE(form2().Edit1->text(), QStringLiteral("3"));
+        QVERIFY(!form2().CheckBox2->isChecked());
+        QCOMPARE(form1().TimeStep, 3.0);
+    }
+
+    void resizingRestartsTheFrameRate()
+    {
+        form1().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form1()));
+        TGLSceneViewer* viewer = form1().GLSceneViewer1;
+        for (int i = 0; i < 5; ++i) {
+            viewer->update();
+            QTest::qWait(5);
+        }
+        QTRY_VERIFY(viewer->FrameRate() > 0.0f);
+        QResizeEvent resize(QSize(500, 400), form1().size());
+        QApplication::sendEvent(&form1(), &resize);
+        QCOMPARE(viewer->FrameRate(), 0.0f);
+    }
+};
+
+QTEST_MAIN(FormsTest)
+#include "FormsTest.moc"

@@ -1,0 +1,287 @@
+#include "Unit1.h"
+
+#include "Cadencer.h"
+#include "GLSceneViewer.h"
+#include "ModelDate.h"
+#include "Navigation.h"
+#include "NumberParsing.h"
+#include "Picking.h"
+#include "SolarModel.h"
+#include "Unit2.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+// The factors of one "+" or "-": seven presses scale the distance by 0.9 or 1.1.
+const float kKeyZoomIn = scene::ZoomInKeyFactor();
+const float kKeyZoomOut = scene::ZoomOutKeyFactor();
+
+const char* const kBodyNames[10] = {"Солнце", "Меркурий", "Венера", "Земля", "Марс",
+                                    "Юпитер", "Сатурн",   "Уран",   "Нептун", "Плутон"};
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(kCaption);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    QFont f = font();
+    f.setPixelSize(11);
+    setFont(f);
+
+    // No drawing without a context: fail here, while the window is made.
+    CheckOpenGL();
+
+    GLScene1 = scene::BuildSolarScene();
+
+    GLSceneViewer1 = new TGLSceneViewer(this);
+    GLSceneViewer1->setScene(GLScene1.ObjectRoot.get(), GLScene1.GLCamera1);
+    GLSceneViewer1->installEventFilter(this);
+    // The menu opens on the right button's release, after a pan as well as
+    // after a plain click, so the viewer must see every right-button event.
+    GLSceneViewer1->setContextMenuPolicy(Qt::PreventContextMenu);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(7, 7, 7, 7);
+    layout->addWidget(GLSceneViewer1);
+
+    Action1 = new QAction(QStringLiteral("Настройка"), this);
+    connect(Action1, &QAction::triggered, this, &TForm1::Action1Execute);
+    BcBarPopupMenu1 = new QMenu(this);
+    BcBarPopupMenu1->addAction(Action1);
+
+    // The viewer's client area is 637 x 583 inside 7-pixel margins.
+    resize(637 + 14, 583 + 14);
+    setMinimumSize(320, 200);
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    GLCadencer1 = new TGLCadencer(this);
+    connect(GLCadencer1, &TGLCadencer::progress, this, &TForm1::GLCadencer1Progress);
+
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate()
+{
+    TimeStep = model::kStartTimeStep;
+    ModelTime = model::kStartModelTime;
+    model::BuildOrbits(GLScene1, ModelTime);
+}
+
+void TForm1::FormResize()
+{
+    GLSceneViewer1->RestartFrameRate();
+}
+
+void TForm1::GLCadencer1Progress(double /*deltaTime*/, double /*newTime*/)
+{
+    if (!Form2 || !Form2->CBPlay->isChecked())
+        return;
+    if (!isVisible())
+        return;
+    ModelTime = ModelTime + TimeStep;
+    ShowSystem();
+}
+
+void TForm1::ShowSystem()
+{
+    model::MovePlanets(GLScene1, ModelTime);
+    Form2->StaticText1->setText(QString::fromStdString(model::FrameRateText(GLSceneViewer1->FrameRate())));
+    Form2->ModelDateText->setText(QString::fromStdString(FormatModelDate(ModelTime)));
+    sceneChanged();
+}
+
+void TForm1::Edit1Change()
+{
+    if (const auto step = TryStrToFloat(Form2->Edit1->text()))
+        TimeStep = model::LimitTimeStep(*step);
+}
+
+void TForm1::Edit2Change()
+{
+    if (const auto factor = TryStrToFloat(Form2->Edit2->text()))
+        SetBodySizes(*factor);
+}
+
+// Both size fields lead to the same full recomputation from the planet factor.
+void TForm1::Edit3Change()
+{
+    Edit2Change();
+}
+
+void TForm1::SetBodySizes(double F)
+{
+    model::SetBodySizes(GLScene1, F, TryStrToFloat(Form2->Edit3->text()));
+    sceneChanged();
+}
+
+void TForm1::CheckBox1Click()
+{
+    GLScene1.dcOrbit->Visible = !GLScene1.dcOrbit->Visible;
+    sceneChanged();
+}
+
+void TForm1::CheckBox2Click()
+{
+    GLScene1.XYZGrid1->Visible = !GLScene1.XYZGrid1->Visible;
+    sceneChanged();
+}
+
+void TForm1::CheckBox3Click()
+{
+    GLScene1.dc[0]->ShowAxes = !GLScene1.dc[0]->ShowAxes;
+    sceneChanged();
+}
+
+void TForm1::Action1Execute()
+{
+    if (!Form2)
+        return;
+    Form2->show();
+    Form2->raise();
+    Form2->activateWindow();
+}
+
+void TForm1::FormKeyPress(QChar Key)
+{
+    scene::TGLCamera& camera = *GLScene1.GLCamera1;
+    scene::SceneNode& system = *GLScene1.dcSynSustem;
+    switch (Key.unicode()) {
+    case '+': scene::ScaleCameraDistance(camera, kKeyZoomIn); break;
+    case '-': scene::ScaleCameraDistance(camera, kKeyZoomOut); break;
+    case 'q': scene::RotateNodeAboutSceneAxes(system, -0.1f, 0, 0); break;
+    case 'w': scene::RotateNodeAboutSceneAxes(system, 0.1f, 0, 0); break;
+    case 'a': scene::RotateNodeAboutSceneAxes(system, 0, -0.1f, 0); break;
+    case 's': scene::RotateNodeAboutSceneAxes(system, 0, 0.1f, 0); break;
+    case 'z': scene::RotateNodeAboutSceneAxes(system, 0, 0, -0.1f); break;
+    case 'x': scene::RotateNodeAboutSceneAxes(system, 0, 0, 0.1f); break;
+    default: return;
+    }
+    sceneChanged();
+}
+
+void TForm1::FormMouseWheel(int WheelDelta)
+{
+    scene::ScaleCameraDistance(*GLScene1.GLCamera1, scene::WheelZoomFactor(WheelDelta));
+    sceneChanged();
+}
+
+void TForm1::GLSceneViewer1MouseMove(TShiftState Shift, int X, int Y)
+{
+    const int dx = scene::DragStep(LastMouseX, X);
+    const int dy = scene::DragStep(LastMouseY, Y);
+    LastMouseX = X;
+    LastMouseY = Y;
+    scene::TGLCamera& camera = *GLScene1.GLCamera1;
+    if (Shift & ssLeft) {
+        if (Shift & ssShift)
+            return;
+        scene::OrbitCamera(camera, float(dy), float(dx));
+    } else if (Shift == ssRight) {
+        scene::PanCamera(camera, scene::PanVectorFromScreenDelta(camera, dx, -dy, scene::PanRatio(camera)));
+    } else {
+        return;
+    }
+    sceneChanged();
+}
+
+void TForm1::GLSceneViewer1MouseDown(Qt::MouseButton /*Button*/, TShiftState /*Shift*/, int X, int Y)
+{
+    LastMouseX = X;
+    LastMouseY = Y;
+    scene::SceneNode* picked = PickObjectAt(X, Y);
+    if (!picked)
+        return;
+    GLScene1.GLCamera1->TargetObject = picked;
+    if (picked->Tag >= 100 && picked->Tag <= 109)
+        setWindowTitle(kCaption + QString::fromUtf8(kBodyNames[picked->Tag - 100]));
+    sceneChanged();
+}
+
+scene::SceneNode* TForm1::PickObjectAt(int X, int Y) const
+{
+    return scene::PickObjectAt(*GLScene1.ObjectRoot, *GLScene1.GLCamera1, GLSceneViewer1->width(),
+                               GLSceneViewer1->height(), float(X), float(Y));
+}
+
+void TForm1::sceneChanged()
+{
+    GLSceneViewer1->update();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != GLSceneViewer1)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const QPoint p = e->position().toPoint();
+        GLSceneViewer1MouseDown(e->button(), ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y());
+        return false;
+    }
+    case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const QPoint p = e->position().toPoint();
+        GLSceneViewer1MouseMove(ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y());
+        return false;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() == Qt::RightButton && GLSceneViewer1->rect().contains(e->position().toPoint()))
+            BcBarPopupMenu1->popup(e->globalPosition().toPoint());
+        return false;
+    }
+    case QEvent::Wheel:
+        // The window takes the wheel wherever the pointer is over it.
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    case QEvent::KeyPress:
+        // Key preview: the window sees typed characters before the viewer,
+        // which has no use for them.
+        typedText(static_cast<QKeyEvent*>(event)->text());
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    typedText(event->text());
+    QWidget::keyPressEvent(event);
+}
+
+void TForm1::typedText(const QString& text)
+{
+    for (const QChar c : text)
+        FormKeyPress(c);
+}
+
+void TForm1::wheelEvent(QWheelEvent* event)
+{
+    FormMouseWheel(event->angleDelta().y());
+    // Left unhandled, as the window has no further use for it.
+    event->ignore();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The main window: a frame around the 3D viewer that owns the model state
+// (date, step, scene, camera) and turns input into operations on it.
+
+#include "ShiftState.h"
+#include "SolarScene.h"
+
+#include <QWidget>
+
+class QAction;
+class QMenu;
+class TForm2;
+class TGLCadencer;
+class TGLSceneViewer;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    static inline const QString kCaption = QStringLiteral("Солнечная система :: ");
+
+    // Builds the window and its scene, then runs FormCreate. Throws if no
+    // usable OpenGL context can be made.
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The settings window, created after this one; its fields are read
+    // every frame and on every edit.
+    void setSettingsForm(TForm2* form) { Form2 = form; }
+
+    // Event handlers and operations, named after their control and event.
+    void FormCreate();
+    void FormResize();
+    void FormKeyPress(QChar Key);
+    void FormMouseWheel(int WheelDelta);
+    void GLCadencer1Progress(double deltaTime, double newTime);
+    void ShowSystem();
+    void Edit1Change();
+    void Edit2Change();
+    void Edit3Change();
+    void SetBodySizes(double F);
+    void CheckBox1Click();
+    void CheckBox2Click();
+    void CheckBox3Click();
+    void GLSceneViewer1MouseDown(Qt::MouseButton Button, TShiftState Shift, int X, int Y);
+    void GLSceneViewer1MouseMove(TShiftState Shift, int X, int Y);
+    void Action1Execute();
+
+    // The nearest object drawn under the viewer pixel (X, Y), or none.
+    scene::SceneNode* PickObjectAt(int X, int Y) const;
+
+    // Model state; only this window writes it.
+    double ModelTime = 0.0; // MJD
+    double TimeStep = 0.0;  // days per frame, within -1000 ... 1000
+    int LastMouseX = 0;     // viewer pixels of the last mouse event
+    int LastMouseY = 0;
+
+    scene::TSolarScene GLScene1;              // the scene tree
+    TGLSceneViewer* GLSceneViewer1 = nullptr; // draws GLScene1 through GLCamera1
+    TGLCadencer* GLCadencer1 = nullptr;       // the frame clock
+    QMenu* BcBarPopupMenu1 = nullptr;         // the viewer's context menu
+    QAction* Action1 = nullptr;               // "Настройка": shows the settings window
+    TForm2* Form2 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void sceneChanged();
+    void typedText(const QString& text);
+};
