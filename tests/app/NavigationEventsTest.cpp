@@ -1,0 +1,268 @@
+// Flying the camera and picking bodies with real mouse and key events on the
+// main window. The same binary also runs at a device pixel ratio of 2, where
+// every figure must come out the same.
+
+#include "Cadencer.h"
+#include "GLSceneViewer.h"
+#include "Navigation.h"
+#include "Projection.h"
+#include "Startup.h"
+#include "Transform.h"
+
+#include <QCheckBox>
+#include <QMenu>
+#include <QtTest>
+
+#include <glm/geometric.hpp>
+
+namespace {
+
+bool near(const glm::vec3& a, const glm::vec3& b, float tol)
+{
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3(tol)));
+}
+
+QByteArray str(const glm::vec3& v)
+{
+    return QByteArray::number(v.x) + ", " + QByteArray::number(v.y) + ", " + QByteArray::number(v.z);
+}
+
+} // namespace
+
+class NavigationEventsTest : public QObject {
+    Q_OBJECT
+
+private:
+    TApplicationWindows w;
+    TForm1& form1() { return *w.Form1; }
+    TGLSceneViewer* viewer() { return w.Form1->GLSceneViewer1; }
+    scene::TGLCamera& camera() { return *w.Form1->GLScene1.GLCamera1; }
+
+    void move(QPoint p, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = {})
+    {
+        QMouseEvent e(QEvent::MouseMove, p, viewer()->mapToGlobal(p), Qt::NoButton, buttons, mods);
+        QApplication::sendEvent(viewer(), &e);
+    }
+
+    void wheel(int delta)
+    {
+        const QPointF p(100, 100);
+        QWheelEvent e(p, viewer()->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewer(), &e);
+    }
+
+    void type(QWidget* target, const QString& text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(target, c.toLatin1());
+    }
+
+    // Where a scene point is drawn, in the viewer's logical pixels.
+    QPoint pixelOf(const glm::vec3& p)
+    {
+        const int wdt = viewer()->width(), hgt = viewer()->height();
+        const glm::vec4 clip = scene::FrustumMatrix(scene::PerspectiveFrustum(camera(), wdt, hgt)) *
+                               scene::ViewMatrix(camera()) * glm::vec4(p, 1.0f);
+        const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+        return QPoint(int(std::floor((ndc.x + 1.0f) / 2.0f * wdt)), int(std::floor((1.0f - ndc.y) / 2.0f * hgt)));
+    }
+
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            form1().GLCadencer1Progress(0.0, 0.0);
+    }
+
+    QColor drawnAt(QPoint logical)
+    {
+        viewer()->update();
+        const QImage image = viewer()->grabFramebuffer();
+        const qreal dpr = viewer()->devicePixelRatioF();
+        return image.pixelColor(int((logical.x() + 0.5) * dpr), int((logical.y() + 0.5) * dpr));
+    }
+
+private slots:
+    void init()
+    {
+        w = CreateApplicationWindows();
+        form1().GLCadencer1->stop(); // the tests move the model themselves
+        form1().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form1()));
+        QCOMPARE(viewer()->size(), QSize(637, 583)); // logical pixels at any density
+    }
+    void cleanup()
+    {
+        w.Form2.reset();
+        w.Form1.reset();
+    }
+
+    void wheelNotchesZoomByATenth()
+    {
+        wheel(120);
+        QVERIFY2(near(camera().Position, {12.1f, 12.1f, 12.1f}, 1e-4f), str(camera().Position));
+        camera().Position = {11, 11, 11};
+        wheel(-120);
+        QVERIFY2(near(camera().Position, {10, 10, 10}, 1e-4f), str(camera().Position));
+    }
+
+    void leftDragOrbitsAroundTheTarget()
+    {
+        move({400, 300}, Qt::NoButton);
+        move({220, 300}, Qt::LeftButton); // 180 px to the left: turn +90
+        QVERIFY2(near(camera().Position, {11, 11, -11}, 1e-3f), str(camera().Position));
+    }
+
+    void dragButtonsAndKeysDecideWhatMoves_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("left") << int(Qt::LeftButton) << 0 << true;
+        QTest::newRow("shift+left") << int(Qt::LeftButton) << int(Qt::ShiftModifier) << false;
+        QTest::newRow("left+right") << int(Qt::LeftButton | Qt::RightButton) << 0 << true;
+        QTest::newRow("ctrl+left") << int(Qt::LeftButton) << int(Qt::ControlModifier) << true;
+        QTest::newRow("right") << int(Qt::RightButton) << 0 << true;
+        QTest::newRow("ctrl+right") << int(Qt::RightButton) << int(Qt::ControlModifier) << false;
+        QTest::newRow("right+middle") << int(Qt::RightButton | Qt::MiddleButton) << 0 << false;
+        QTest::newRow("middle") << int(Qt::MiddleButton) << 0 << false;
+        QTest::newRow("none") << 0 << 0 << false;
+    }
+    void dragButtonsAndKeysDecideWhatMoves()
+    {
+        QFETCH(int, buttons);
+        QFETCH(int, mods);
+        QFETCH(bool, moves);
+        move({300, 300}, Qt::NoButton);
+        const glm::vec3 before = camera().Position;
+        move({340, 270}, Qt::MouseButtons(buttons), Qt::KeyboardModifiers(mods));
+        QCOMPARE(camera().Position != before, moves);
+        QCOMPARE(form1().LastMouseX, 340);
+        QCOMPARE(form1().LastMouseY, 270);
+    }
+
+    void onePixelStepsTurnNothing()
+    {
+        move({300, 300}, Qt::NoButton);
+        for (int i = 1; i <= 20; ++i)
+            move({300 + i, 300 - i}, Qt::LeftButton);
+        QCOMPARE(camera().Position, glm::vec3(11, 11, 11));
+    }
+
+    void rightDragPansInTheXYPlane()
+    {
+        move({300, 300}, Qt::NoButton);
+        move({300, 340}, Qt::RightButton); // pointer down: toward the target
+        const glm::vec3 p = camera().Position;
+        QCOMPARE(p.z, 11.0f);
+        QVERIFY2(p.x < 11.0f && p.y < 11.0f, str(p));
+        QVERIFY(qAbs(p.x - p.y) < 1e-5f);
+
+        // Straight above the target there is no horizontal direction to pan along.
+        camera().Position = {0, 0, 20};
+        move({300, 300}, Qt::NoButton);
+        move({340, 340}, Qt::RightButton);
+        QCOMPARE(camera().Position, glm::vec3(0, 0, 20));
+    }
+
+    void keysZoomAndTurnTheSystem()
+    {
+        const float d0 = scene::CameraTargetDistance(camera());
+        type(&form1(), QStringLiteral("+++++++"));
+        QVERIFY(qAbs(scene::CameraTargetDistance(camera()) / d0 - 0.9f) < 1e-5f);
+
+        camera().Position = {11, 11, 11};
+        type(viewer(), QStringLiteral("+-")); // typed over the viewer: the window sees them first
+        QVERIFY(qAbs(scene::CameraTargetDistance(camera()) / d0 - 0.99857f) < 1e-5f);
+
+        scene::SceneNode& system = *form1().GLScene1.dcSynSustem;
+        type(&form1(), QStringLiteral("QWASZX?"));
+        QCOMPARE(system.Up, glm::vec3(0, 1, 0));
+        QCOMPARE(system.Direction, glm::vec3(0, 0, 1));
+        for (int i = 0; i < 900; ++i)
+            QTest::keyClick(&form1(), 'w');
+        QVERIFY2(near(system.Up, {0, 0, 1}, 1e-3f), str(system.Up));
+    }
+
+    void pressOnTheSunSelectsItAndNamesIt()
+    {
+        frames(1); // before it, every planet sits at the origin around the Sun
+        const QPoint p = pixelOf({0, 0, 0});
+        // What is drawn there is the Sun, at any pixel density.
+        const QColor drawn = drawnAt(p);
+        QVERIFY2(qAbs(drawn.red() - 255) <= 1 && qAbs(drawn.green() - 255) <= 1 && qAbs(drawn.blue() - 51) <= 1,
+                 qPrintable(drawn.name()));
+        QTest::mousePress(viewer(), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(viewer(), Qt::LeftButton, {}, p);
+        QCOMPARE(camera().TargetObject, form1().GLScene1.glo[0]);
+        QCOMPARE(form1().windowTitle(), QStringLiteral("Солнечная система :: Солнце"));
+        QCOMPARE(form1().LastMouseX, p.x());
+        QCOMPARE(form1().LastMouseY, p.y());
+    }
+
+    void pressOnEarthFollowsItWhileTheModelRuns()
+    {
+        scene::TSolarScene& s = form1().GLScene1;
+        frames(1);
+        const QPoint p = pixelOf(scene::ScenePosition(*s.glo[3]));
+        QTest::mousePress(viewer(), Qt::RightButton, {}, p);
+        QCOMPARE(camera().TargetObject, s.glo[3]); // a right press selects too
+        QCOMPARE(form1().windowTitle(), QStringLiteral("Солнечная система :: Земля"));
+        QTest::mouseRelease(viewer(), Qt::RightButton, {}, p);
+        QTRY_VERIFY(form1().BcBarPopupMenu1->isVisible()); // and the menu still opens
+        form1().BcBarPopupMenu1->close();
+
+        frames(30);
+        QCOMPARE(camera().Position, glm::vec3(11, 11, 11)); // the camera stays put
+        const QPoint centre = pixelOf(scene::ScenePosition(*s.glo[3]));
+        QVERIFY(qAbs(centre.x() - viewer()->width() / 2) <= 1);
+        QVERIFY(qAbs(centre.y() - viewer()->height() / 2) <= 1);
+
+        // A left drag now orbits around Earth's current position.
+        const glm::vec3 earth = scene::ScenePosition(*s.glo[3]);
+        const float d = glm::distance(camera().Position, earth);
+        move({300, 300}, Qt::NoButton);
+        move({200, 300}, Qt::LeftButton);
+        QVERIFY(qAbs(glm::distance(camera().Position, earth) - d) < 1e-3f);
+    }
+
+    void pressOnLinesTargetsThemAndKeepsTheTitle()
+    {
+        scene::TSolarScene& s = form1().GLScene1;
+        frames(1);
+        QTest::mouseClick(viewer(), Qt::LeftButton, {}, pixelOf({0, 0, 0}));
+        QCOMPARE(form1().windowTitle(), QStringLiteral("Солнечная система :: Солнце"));
+
+        // A grid line between orbits and away from the axes.
+        QTest::mouseClick(viewer(), Qt::LeftButton, {}, pixelOf({0.5f, 2.0f, 0.0f}));
+        QCOMPARE(camera().TargetObject, static_cast<scene::SceneNode*>(s.XYZGrid1));
+        QCOMPARE(form1().windowTitle(), QStringLiteral("Солнечная система :: Солнце"));
+
+        // A point of Jupiter's orbit well between grid lines.
+        QPoint onOrbit(-1, -1);
+        const auto& nodes = s.Lines[5]->Nodes;
+        for (size_t i = 1; i < nodes.size() && onOrbit.x() < 0; ++i) {
+            const glm::vec3 mid = (nodes[i - 1].Position + nodes[i].Position) * 0.5f;
+            const float fx = mid.x - std::floor(mid.x), fy = mid.y - std::floor(mid.y);
+            const QPoint q = pixelOf(mid);
+            if (fx > 0.3f && fx < 0.7f && fy > 0.3f && fy < 0.7f && viewer()->rect().adjusted(5, 5, -5, -5).contains(q))
+                onOrbit = q;
+        }
+        QVERIFY(onOrbit.x() >= 0);
+        QTest::mouseClick(viewer(), Qt::LeftButton, {}, onOrbit);
+        QCOMPARE(camera().TargetObject, static_cast<scene::SceneNode*>(s.Lines[5]));
+
+        // With the orbits hidden, the same press finds nothing there.
+        camera().TargetObject = s.dcSynSustem;
+        w.Form2->show();
+        QTest::mouseClick(w.Form2->CheckBox1, Qt::LeftButton);
+        QVERIFY(!s.dcOrbit->Visible);
+        QCOMPARE(form1().PickObjectAt(onOrbit.x(), onOrbit.y()), nullptr);
+        QTest::mouseClick(viewer(), Qt::LeftButton, {}, onOrbit);
+        QCOMPARE(camera().TargetObject, static_cast<scene::SceneNode*>(s.dcSynSustem));
+        QCOMPARE(form1().LastMouseX, onOrbit.x());
+    }
+};
+
+QTEST_MAIN(NavigationEventsTest)
+#include "NavigationEventsTest.moc"
