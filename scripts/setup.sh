@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make
   qt6-base-dev libgl1-mesa-dev libglu1-mesa-dev libglm-dev
-  libgl1-mesa-dri libglx-mesa0 fonts-dejavu-core
+  libgl1-mesa-dri libglx-mesa0 fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev libbenchmark-dev liberfa-dev
   xvfb xauth imagemagick
 )

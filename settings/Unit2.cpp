@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 template <class W>
@@ -25,10 +27,10 @@ TForm2::TForm2(TForm1* form1, QWidget* parent)
       m_form1(form1)
 {
     setWindowTitle(kCaption);
-    // 8 points at 96 dpi, as the controls' positions were laid out for.
-    QFont f = font();
-    f.setPixelSize(11);
-    setFont(f);
+    // Captions sit on the group boxes' top edges, not above them.
+    setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; }"));
     setFixedSize(495, 134);
 
     GroupBox1 = place(new QGroupBox(this), 3, 5, 484, 120);
@@ -50,12 +52,29 @@ TForm2::TForm2(TForm1* form1, QWidget* parent)
     CheckBox3 = place(new QCheckBox(QStringLiteral("Оси"), GroupBox2), 151, 16, 43, 17);
     for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3})
         box->setChecked(true);
-    ModelDateText = place(new QLabel(GroupBox2), 200, 16, 150, 17);
-    ModelDateText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ModelDateText->setToolTip(QStringLiteral("UT"));
     StaticText1 = place(new QLabel(QStringLiteral("??? FPS"), GroupBox2), 356, 15, 45, 17);
     StaticText1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     StaticText1->setLineWidth(1);
+    ModelDateText = new QLabel(GroupBox2);
+    ModelDateText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ModelDateText->setToolTip(QStringLiteral("Model date, UT"));
+
+    // The controls' positions were laid out for a narrow 8-point face at
+    // 96 dpi; a condensed 11-pixel face keeps every caption inside its
+    // control. Set on each control, as the style sheet stops fonts from
+    // passing down to children.
+    QFont f = font();
+    f.setPixelSize(11);
+    f.setStretch(80);
+    setFont(f);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setFont(f);
+
+    // Anchored right: room for a four-digit rate grows to the left.
+    const int rateWidth = std::max(45, StaticText1->fontMetrics().horizontalAdvance(QStringLiteral("9999 FPS")) + 6);
+    StaticText1->setGeometry(356 + 45 - rateWidth, 15, rateWidth, 17);
+    // The model date fills the free space between the switches and the rate.
+    ModelDateText->setGeometry(198, 16, StaticText1->x() - 4 - 198, 17);
 
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
