@@ -5,10 +5,10 @@ set -euo pipefail
 
 packages=(
   cmake g++ make
-  qt6-base-dev libgl1-mesa-dev libglu1-mesa-dev libglm-dev
+  qt6-base-dev libqt6opengl6-dev libgl1-mesa-dev libglu1-mesa-dev libglm-dev
   libgl1-mesa-dri libglx-mesa0 fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev libbenchmark-dev liberfa-dev
-  xvfb xauth imagemagick
+  xvfb xauth x11-xserver-utils imagemagick
 )
 
 missing=()
