@@ -17,71 +17,75 @@ constexpr int UsageError = 2;
 
 // Reads a whole argument as a finite double. from_chars ignores the locale,
 // so "51544.5" means the same under every decimal separator.
-bool parseMjd(std::string_view text, double& mjd) {
-  const char* const end = text.data() + text.size();
-  double value = 0.0;
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc() || stop != end || !std::isfinite(value)) {
-    return false;
-  }
-  mjd = value;
-  return true;
+bool parseMjd(std::string_view text, double& mjd)
+{
+    const char* const end = text.data() + text.size();
+    double value = 0.0;
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value)) {
+        return false;
+    }
+    mjd = value;
+    return true;
 }
 
 // Shortest text that reads back to the same double.
-void appendNumber(std::string& line, double value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  line.append(text, static_cast<std::size_t>(result.ptr - text));
+void appendNumber(std::string& line, double value)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    line.append(text, static_cast<std::size_t>(result.ptr - text));
 }
 
-void appendNumber(std::string& line, int value) {
-  char text[16];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  line.append(text, static_cast<std::size_t>(result.ptr - text));
+void appendNumber(std::string& line, int value)
+{
+    char text[16];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    line.append(text, static_cast<std::size_t>(result.ptr - text));
 }
 
-}  // namespace
+} // namespace
 
-int RunPlanetPositions(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  const char* const program = argc > 0 && argv[0] != nullptr ? argv[0] : "planet-positions";
+int RunPlanetPositions(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+    const char* const program = argc > 0 && argv[0] != nullptr ? argv[0] : "planet-positions";
 
-  // Every date is checked before the first line is written, so a bad
-  // argument never leaves a partial table behind.
-  std::vector<double> dates;
-  for (int i = 1; i < argc; ++i) {
-    double mjd = 0.0;
-    if (!parseMjd(argv[i], mjd)) {
-      err << program << ": '" << argv[i]
-          << "' is not a finite Modified Julian Date; give dates as plain numbers, e.g. 51544.5\n";
-      return UsageError;
+    // Every date is checked before the first line is written, so a bad
+    // argument never leaves a partial table behind.
+    std::vector<double> dates;
+    for (int i = 1; i < argc; ++i) {
+        double mjd = 0.0;
+        if (!parseMjd(argv[i], mjd)) {
+            err << program << ": '" << argv[i]
+                << "' is not a finite Modified Julian Date; give dates as plain numbers, e.g. 51544.5\n";
+            return UsageError;
+        }
+        dates.push_back(mjd);
     }
-    dates.push_back(mjd);
-  }
-  if (dates.empty()) {
-    dates.push_back(DefaultMjd);
-  }
-
-  std::string table = "mjd,planet,name,x,y,z\n";
-  for (const double mjd : dates) {
-    for (int planet = 1; planet <= PlanetCount; ++planet) {
-      double x = 0.0;
-      double y = 0.0;
-      double z = 0.0;
-      PlanetPosition(planet, mjd, x, y, z);
-      appendNumber(table, mjd);
-      table += ',';
-      appendNumber(table, planet);
-      table += ',';
-      table += PlanetName(planet);
-      for (const double coordinate : {x, y, z}) {
-        table += ',';
-        appendNumber(table, coordinate);
-      }
-      table += '\n';
+    if (dates.empty()) {
+        dates.push_back(DefaultMjd);
     }
-  }
-  out << table;
-  out.flush();
-  return out ? 0 : 1;
+
+    std::string table = "mjd,planet,name,x,y,z\n";
+    for (const double mjd : dates) {
+        for (int planet = 1; planet <= PlanetCount; ++planet) {
+            double x = 0.0;
+            double y = 0.0;
+            double z = 0.0;
+            PlanetPosition(planet, mjd, x, y, z);
+            appendNumber(table, mjd);
+            table += ',';
+            appendNumber(table, planet);
+            table += ',';
+            table += PlanetName(planet);
+            for (const double coordinate : {x, y, z}) {
+                table += ',';
+                appendNumber(table, coordinate);
+            }
+            table += '\n';
+        }
+    }
+    out << table;
+    out.flush();
+    return out ? 0 : 1;
 }

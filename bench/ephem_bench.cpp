@@ -21,64 +21,67 @@ constexpr double MjdZeroAsJd = 2400000.5;
 
 // Dates spread over 1900..2100, inside eraPlan94's 1000..3000 AD range, so
 // neither side can keep anything from the previous call.
-const std::array<double, 1024>& benchDates() {
-  static const std::array<double, 1024> dates = [] {
-    std::array<double, 1024> d{};
-    for (std::size_t i = 0; i < d.size(); ++i) {
-      d[i] = 15020.0 + static_cast<double>((i * 7919) % 73050) + 0.37 * static_cast<double>(i % 11);
-    }
-    return d;
-  }();
-  return dates;
+const std::array<double, 1024>& benchDates()
+{
+    static const std::array<double, 1024> dates = [] {
+        std::array<double, 1024> d {};
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            d[i] = 15020.0 + static_cast<double>((i * 7919) % 73050) + 0.37 * static_cast<double>(i % 11);
+        }
+        return d;
+    }();
+    return dates;
 }
 
-void BM_PlanetPositionCall(benchmark::State& state) {
-  const auto& dates = benchDates();
-  std::size_t i = 0;
-  int planet = 1;
-  for (auto _ : state) {
-    double x, y, z;
-    benchmark::DoNotOptimize(PlanetPosition(planet, dates[i], x, y, z));
-    benchmark::DoNotOptimize(x);
-    benchmark::DoNotOptimize(y);
-    benchmark::DoNotOptimize(z);
-    i = (i + 1) & (dates.size() - 1);
-    planet = planet == PlanetCount ? 1 : planet + 1;
-  }
-  state.SetItemsProcessed(state.iterations());
+void BM_PlanetPositionCall(benchmark::State& state)
+{
+    const auto& dates = benchDates();
+    std::size_t i = 0;
+    int planet = 1;
+    for (auto _ : state) {
+        double x, y, z;
+        benchmark::DoNotOptimize(PlanetPosition(planet, dates[i], x, y, z));
+        benchmark::DoNotOptimize(x);
+        benchmark::DoNotOptimize(y);
+        benchmark::DoNotOptimize(z);
+        i = (i + 1) & (dates.size() - 1);
+        planet = planet == PlanetCount ? 1 : planet + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
 }
 
-template <int LastPlanet>
-void BM_PlanetPositionFrame(benchmark::State& state) {
-  const auto& dates = benchDates();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const double mjd = dates[i];
-    for (int planet = 1; planet <= LastPlanet; ++planet) {
-      double x, y, z;
-      benchmark::DoNotOptimize(PlanetPosition(planet, mjd, x, y, z));
-      benchmark::DoNotOptimize(x);
-      benchmark::DoNotOptimize(y);
-      benchmark::DoNotOptimize(z);
+template <int LastPlanet> void BM_PlanetPositionFrame(benchmark::State& state)
+{
+    const auto& dates = benchDates();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const double mjd = dates[i];
+        for (int planet = 1; planet <= LastPlanet; ++planet) {
+            double x, y, z;
+            benchmark::DoNotOptimize(PlanetPosition(planet, mjd, x, y, z));
+            benchmark::DoNotOptimize(x);
+            benchmark::DoNotOptimize(y);
+            benchmark::DoNotOptimize(z);
+        }
+        i = (i + 1) & (dates.size() - 1);
     }
-    i = (i + 1) & (dates.size() - 1);
-  }
-  state.SetItemsProcessed(state.iterations() * LastPlanet);
+    state.SetItemsProcessed(state.iterations() * LastPlanet);
 }
 
-void BM_EraPlan94Frame(benchmark::State& state) {
-  const auto& dates = benchDates();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const double mjd = dates[i];
-    for (int planet = 1; planet <= EraPlanetCount; ++planet) {
-      double pv[2][3];
-      benchmark::DoNotOptimize(eraPlan94(MjdZeroAsJd, mjd, planet, pv));
-      benchmark::DoNotOptimize(pv);
+void BM_EraPlan94Frame(benchmark::State& state)
+{
+    const auto& dates = benchDates();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const double mjd = dates[i];
+        for (int planet = 1; planet <= EraPlanetCount; ++planet) {
+            double pv[2][3];
+            benchmark::DoNotOptimize(eraPlan94(MjdZeroAsJd, mjd, planet, pv));
+            benchmark::DoNotOptimize(pv);
+        }
+        i = (i + 1) & (dates.size() - 1);
     }
-    i = (i + 1) & (dates.size() - 1);
-  }
-  state.SetItemsProcessed(state.iterations() * EraPlanetCount);
+    state.SetItemsProcessed(state.iterations() * EraPlanetCount);
 }
 
 const char* const OneCall = "BM_PlanetPositionCall";
@@ -90,69 +93,75 @@ const char* const EraFrameOfEight = "BM_EraPlan94Frame";
 // closing comparison: CPU time, which other load on the machine disturbs
 // less than wall time, and the median when repetitions are asked for.
 class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  // Plain text: the table usually ends up in a log or a pipe.
-  SummaryReporter() : ConsoleReporter(OO_Tabular) {}
+public:
+    // Plain text: the table usually ends up in a log or a pipe.
+    SummaryReporter()
+        : ConsoleReporter(OO_Tabular)
+    {
+    }
 
-  void ReportRuns(const std::vector<Run>& reports) override {
-    ConsoleReporter::ReportRuns(reports);
-    for (const Run& run : reports) {
-      if (run.error_occurred) {
-        continue;
-      }
-      if (run.run_type == Run::RT_Iteration && !m_fromMedian.count(run.run_name.function_name)) {
-        m_nanoseconds[run.run_name.function_name] = run.GetAdjustedCPUTime();
-      } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        m_nanoseconds[run.run_name.function_name] = run.GetAdjustedCPUTime();
-        m_fromMedian[run.run_name.function_name] = true;
-      }
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports) {
+            if (run.error_occurred) {
+                continue;
+            }
+            if (run.run_type == Run::RT_Iteration && !m_fromMedian.count(run.run_name.function_name)) {
+                m_nanoseconds[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                m_nanoseconds[run.run_name.function_name] = run.GetAdjustedCPUTime();
+                m_fromMedian[run.run_name.function_name] = true;
+            }
+        }
     }
-  }
 
-  void printSummary() const {
-    const auto time = [this](const char* name) {
-      const auto found = m_nanoseconds.find(name);
-      return found == m_nanoseconds.end() ? -1.0 : found->second;
-    };
-    std::printf("\nSummary (CPU time per iteration, ns)\n");
-    if (time(OneCall) >= 0) {
-      std::printf("  PlanetPosition, one call:                %10.1f\n", time(OneCall));
+    void printSummary() const
+    {
+        const auto time = [this](const char* name) {
+            const auto found = m_nanoseconds.find(name);
+            return found == m_nanoseconds.end() ? -1.0 : found->second;
+        };
+        std::printf("\nSummary (CPU time per iteration, ns)\n");
+        if (time(OneCall) >= 0) {
+            std::printf("  PlanetPosition, one call:                %10.1f\n", time(OneCall));
+        }
+        if (time(FrameOfNine) >= 0) {
+            std::printf("  PlanetPosition, frame of nine planets:   %10.1f\n", time(FrameOfNine));
+        }
+        if (time(FrameOfEight) >= 0) {
+            std::printf("  PlanetPosition, Mercury..Neptune:        %10.1f\n", time(FrameOfEight));
+        }
+        if (time(EraFrameOfEight) >= 0) {
+            std::printf("  eraPlan94, Mercury..Neptune (no Pluto):  %10.1f\n", time(EraFrameOfEight));
+        }
+        if (time(FrameOfEight) > 0 && time(EraFrameOfEight) >= 0) {
+            std::printf("  eraPlan94 / PlanetPosition, same eight planets and dates: %.2f\n",
+                time(EraFrameOfEight) / time(FrameOfEight));
+        }
     }
-    if (time(FrameOfNine) >= 0) {
-      std::printf("  PlanetPosition, frame of nine planets:   %10.1f\n", time(FrameOfNine));
-    }
-    if (time(FrameOfEight) >= 0) {
-      std::printf("  PlanetPosition, Mercury..Neptune:        %10.1f\n", time(FrameOfEight));
-    }
-    if (time(EraFrameOfEight) >= 0) {
-      std::printf("  eraPlan94, Mercury..Neptune (no Pluto):  %10.1f\n", time(EraFrameOfEight));
-    }
-    if (time(FrameOfEight) > 0 && time(EraFrameOfEight) >= 0) {
-      std::printf("  eraPlan94 / PlanetPosition, same eight planets and dates: %.2f\n",
-                  time(EraFrameOfEight) / time(FrameOfEight));
-    }
-  }
 
- private:
-  std::map<std::string, double> m_nanoseconds;  // benchmark name -> time per iteration
-  std::map<std::string, bool> m_fromMedian;     // benchmark name -> time is a median
+private:
+    std::map<std::string, double> m_nanoseconds; // benchmark name -> time per iteration
+    std::map<std::string, bool> m_fromMedian;    // benchmark name -> time is a median
 };
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_PlanetPositionCall)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_PlanetPositionFrame<9>)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_PlanetPositionFrame<8>)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_EraPlan94Frame)->Unit(benchmark::kNanosecond);
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-    return 1;
-  }
-  SummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printSummary();
-  benchmark::Shutdown();
-  return 0;
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printSummary();
+    benchmark::Shutdown();
+    return 0;
 }

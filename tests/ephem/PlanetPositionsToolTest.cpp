@@ -13,104 +13,115 @@
 namespace {
 
 struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
+    int status;
+    std::string out;
+    std::string err;
 };
 
-ToolRun runTool(std::vector<const char*> args) {
-  args.insert(args.begin(), "planet-positions");
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunPlanetPositions(static_cast<int>(args.size()), args.data(), out, err);
-  return {status, out.str(), err.str()};
+ToolRun runTool(std::vector<const char*> args)
+{
+    args.insert(args.begin(), "planet-positions");
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunPlanetPositions(static_cast<int>(args.size()), args.data(), out, err);
+    return {status, out.str(), err.str()};
 }
 
-std::vector<std::string> split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream stream(text);
-  while (std::getline(stream, part, separator)) {
-    parts.push_back(part);
-  }
-  return parts;
+std::vector<std::string> split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream stream(text);
+    while (std::getline(stream, part, separator)) {
+        parts.push_back(part);
+    }
+    return parts;
 }
 
 // Reads back one data line and checks it against the ephemeris, bit for bit.
-void expectLineMatchesEphemeris(const std::string& line, double mjd, int planet) {
-  SCOPED_TRACE(line);
-  const std::vector<std::string> fields = split(line, ',');
-  ASSERT_EQ(fields.size(), 6u);
-  EXPECT_EQ(std::strtod(fields[0].c_str(), nullptr), mjd);
-  EXPECT_EQ(fields[1], std::to_string(planet));
-  EXPECT_EQ(fields[2], PlanetName(planet));
-  double x, y, z;
-  ASSERT_TRUE(PlanetPosition(planet, mjd, x, y, z));
-  EXPECT_EQ(std::strtod(fields[3].c_str(), nullptr), x);
-  EXPECT_EQ(std::strtod(fields[4].c_str(), nullptr), y);
-  EXPECT_EQ(std::strtod(fields[5].c_str(), nullptr), z);
-}
-
-}  // namespace
-
-TEST(PlanetPositionsTool, PrintsNineRoundTrippingLinesPerDate) {
-  const ToolRun run = runTool({"51544.5", "-100840.25", "1e6"});
-  ASSERT_EQ(run.status, 0);
-  EXPECT_TRUE(run.err.empty());
-  const std::vector<std::string> lines = split(run.out, '\n');
-  ASSERT_EQ(lines.size(), 1u + 3 * 9);
-  EXPECT_EQ(lines[0], "mjd,planet,name,x,y,z");
-  const double dates[] = {51544.5, -100840.25, 1e6};
-  for (int d = 0; d < 3; ++d) {
-    for (int planet = 1; planet <= 9; ++planet) {
-      expectLineMatchesEphemeris(lines[static_cast<std::size_t>(1 + d * 9 + planet - 1)], dates[d],
-                                 planet);
-    }
-  }
-  EXPECT_EQ(run.out.back(), '\n');
-}
-
-TEST(PlanetPositionsTool, DefaultsToViewerStartDate) {
-  const ToolRun run = runTool({});
-  ASSERT_EQ(run.status, 0);
-  const std::vector<std::string> lines = split(run.out, '\n');
-  ASSERT_EQ(lines.size(), 10u);
-  for (int planet = 1; planet <= 9; ++planet) {
-    expectLineMatchesEphemeris(lines[static_cast<std::size_t>(planet)], 51544.0, planet);
-  }
-  EXPECT_EQ(lines[3].substr(0, 14), "51544,3,Earth,");
-}
-
-TEST(PlanetPositionsTool, ReproducesJ2000Table) {
-  const ToolRun run = runTool({"51544.5"});
-  ASSERT_EQ(run.status, 0);
-  const std::vector<std::string> lines = split(run.out, '\n');
-  ASSERT_EQ(lines.size(), 10u);
-  const double reference[9][3] = {
-      {-0.1301, -0.4473, -0.0246}, {-0.7183, -0.0327, 0.0410},  {-0.1772, 0.9672, 0},
-      {1.3906, -0.0134, -0.0345},  {4.0016, 2.9377, -0.1018},   {6.4163, 6.5654, -0.3694},
-      {14.4400, -13.7449, -0.2383}, {16.8210, -24.9994, 0.1270}, {-9.8551, -27.9624, 5.8459},
-  };
-  for (int planet = 1; planet <= 9; ++planet) {
-    const std::vector<std::string> fields = split(lines[static_cast<std::size_t>(planet)], ',');
+void expectLineMatchesEphemeris(const std::string& line, double mjd, int planet)
+{
+    SCOPED_TRACE(line);
+    const std::vector<std::string> fields = split(line, ',');
     ASSERT_EQ(fields.size(), 6u);
-    for (int axis = 0; axis < 3; ++axis) {
-      EXPECT_NEAR(std::strtod(fields[static_cast<std::size_t>(3 + axis)].c_str(), nullptr),
-                  reference[planet - 1][axis], 0.5e-4 + 1e-12)
-          << lines[static_cast<std::size_t>(planet)];
-    }
-  }
+    EXPECT_EQ(std::strtod(fields[0].c_str(), nullptr), mjd);
+    EXPECT_EQ(fields[1], std::to_string(planet));
+    EXPECT_EQ(fields[2], PlanetName(planet));
+    double x, y, z;
+    ASSERT_TRUE(PlanetPosition(planet, mjd, x, y, z));
+    EXPECT_EQ(std::strtod(fields[3].c_str(), nullptr), x);
+    EXPECT_EQ(std::strtod(fields[4].c_str(), nullptr), y);
+    EXPECT_EQ(std::strtod(fields[5].c_str(), nullptr), z);
 }
 
-TEST(PlanetPositionsTool, RejectsArgumentThatIsNotAFiniteNumber) {
-  for (const char* bad : {"nan", "inf", "-inf", "1e400", "", "12abc", " 51544", "51544 ", "0x10",
-                          "--help", "51,5"}) {
-    SCOPED_TRACE(std::string("argument '") + bad + "'");
-    // A good date before the bad one must not produce any output either.
-    const ToolRun run = runTool({"51544.5", bad});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(run.out.empty());
-    EXPECT_NE(run.err.find(std::string("'") + bad + "'"), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "want exactly one line: " << run.err;
-  }
+} // namespace
+
+TEST(PlanetPositionsTool, PrintsNineRoundTrippingLinesPerDate)
+{
+    const ToolRun run = runTool({"51544.5", "-100840.25", "1e6"});
+    ASSERT_EQ(run.status, 0);
+    EXPECT_TRUE(run.err.empty());
+    const std::vector<std::string> lines = split(run.out, '\n');
+    ASSERT_EQ(lines.size(), 1u + 3 * 9);
+    EXPECT_EQ(lines[0], "mjd,planet,name,x,y,z");
+    const double dates[] = {51544.5, -100840.25, 1e6};
+    for (int d = 0; d < 3; ++d) {
+        for (int planet = 1; planet <= 9; ++planet) {
+            expectLineMatchesEphemeris(lines[static_cast<std::size_t>(1 + d * 9 + planet - 1)], dates[d], planet);
+        }
+    }
+    EXPECT_EQ(run.out.back(), '\n');
+}
+
+TEST(PlanetPositionsTool, DefaultsToViewerStartDate)
+{
+    const ToolRun run = runTool({});
+    ASSERT_EQ(run.status, 0);
+    const std::vector<std::string> lines = split(run.out, '\n');
+    ASSERT_EQ(lines.size(), 10u);
+    for (int planet = 1; planet <= 9; ++planet) {
+        expectLineMatchesEphemeris(lines[static_cast<std::size_t>(planet)], 51544.0, planet);
+    }
+    EXPECT_EQ(lines[3].substr(0, 14), "51544,3,Earth,");
+}
+
+TEST(PlanetPositionsTool, ReproducesJ2000Table)
+{
+    const ToolRun run = runTool({"51544.5"});
+    ASSERT_EQ(run.status, 0);
+    const std::vector<std::string> lines = split(run.out, '\n');
+    ASSERT_EQ(lines.size(), 10u);
+    const double reference[9][3] = {
+        {-0.1301, -0.4473, -0.0246},
+        {-0.7183, -0.0327, 0.0410},
+        {-0.1772, 0.9672, 0},
+        {1.3906, -0.0134, -0.0345},
+        {4.0016, 2.9377, -0.1018},
+        {6.4163, 6.5654, -0.3694},
+        {14.4400, -13.7449, -0.2383},
+        {16.8210, -24.9994, 0.1270},
+        {-9.8551, -27.9624, 5.8459},
+    };
+    for (int planet = 1; planet <= 9; ++planet) {
+        const std::vector<std::string> fields = split(lines[static_cast<std::size_t>(planet)], ',');
+        ASSERT_EQ(fields.size(), 6u);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(std::strtod(fields[static_cast<std::size_t>(3 + axis)].c_str(), nullptr),
+                reference[planet - 1][axis], 0.5e-4 + 1e-12)
+                << lines[static_cast<std::size_t>(planet)];
+        }
+    }
+}
+
+TEST(PlanetPositionsTool, RejectsArgumentThatIsNotAFiniteNumber)
+{
+    for (const char* bad : {"nan", "inf", "-inf", "1e400", "", "12abc", " 51544", "51544 ", "0x10", "--help", "51,5"}) {
+        SCOPED_TRACE(std::string("argument '") + bad + "'");
+        // A good date before the bad one must not produce any output either.
+        const ToolRun run = runTool({"51544.5", bad});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_NE(run.err.find(std::string("'") + bad + "'"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "want exactly one line: " << run.err;
+    }
 }
