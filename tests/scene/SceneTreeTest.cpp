@@ -149,4 +149,5 @@ TEST(Geometry, GridHas111StripsEachWayAcrossPlusMinus55)
     expectNear(strips[111].front(), {-55, -55, 0});
     expectNear(strips[111].back(), {-55, 55, 0});
     EXPECT_EQ(GridSamples({0, 0, 0, 0}).size(), 1u) << "a zero step must not loop forever";
+    EXPECT_EQ(GridSamples({1e8f, 2e8f, 0, 1.0f}).size(), 1u) << "nor a step lost in rounding";
 }

@@ -1,6 +1,7 @@
 #include "Geometry.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace scene {
 
@@ -24,7 +25,7 @@ std::vector<Strip> UnitSphereStrips(const TSphere& sphere)
         const double phi1 = sphere.Top - j * stepV;
         const double phi2 = phi1 - stepV;
         Strip& strip = strips[j];
-        strip.reserve(2 * (slices + 1));
+        strip.reserve(2 * std::size_t(slices + 1));
         for (int i = 0; i <= slices; ++i) {
             const double theta = sphere.Start + i * stepH;
             strip.push_back(vertex(phi1, theta));
@@ -41,8 +42,11 @@ std::vector<float> GridSamples(const TXYZGridScale& scale)
         values.push_back(scale.Min);
         return values;
     }
-    for (float v = scale.Min; v <= scale.Max; v += scale.Step)
+    for (float v = scale.Min; v <= scale.Max; v += scale.Step) {
         values.push_back(v);
+        if (v + scale.Step == v)
+            break; // a step too small to move v would never reach Max
+    }
     return values;
 }
 
