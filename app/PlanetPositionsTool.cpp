@@ -15,6 +15,24 @@ namespace {
 constexpr double DefaultMjd = 51544.0;
 constexpr int UsageError = 2;
 
+#ifndef SOLAR_VERSION
+#define SOLAR_VERSION "unknown"
+#endif
+
+void printUsage(std::ostream& out, const char* program)
+{
+    out << "Usage: " << program << " [MJD ...]\n"
+        << "Prints the heliocentric ecliptic J2000 positions (AU) of the nine planets as CSV\n"
+        << "(mjd,planet,name,x,y,z), one line per date and planet. Dates are Modified Julian\n"
+        << "Dates written as plain numbers, e.g. 51544.5; without one, " << DefaultMjd << ".\n"
+        << "\n"
+        << "  -h, --help     show this text and exit\n"
+        << "  --version      show the version and exit\n"
+        << "\n"
+        << "Exit status: 0 on success, 2 for a date that is not a number or has no finite\n"
+        << "position, 1 when the output cannot be written.\n";
+}
+
 // Reads a whole argument as a finite double. from_chars ignores the locale,
 // so "51544.5" means the same under every decimal separator.
 bool parseMjd(std::string_view text, double& mjd)
@@ -50,6 +68,20 @@ int RunPlanetPositions(int argc, const char* const* argv, std::ostream& out, std
 {
     const char* const program = argc > 0 && argv[0] != nullptr ? argv[0] : "planet-positions";
 
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            printUsage(out, program);
+            out.flush();
+            return out ? 0 : 1;
+        }
+        if (arg == "--version") {
+            out << "planet-positions " << SOLAR_VERSION << '\n';
+            out.flush();
+            return out ? 0 : 1;
+        }
+    }
+
     // Every date is checked before the first line is written, so a bad
     // argument never leaves a partial table behind.
     std::vector<double> dates;
@@ -73,6 +105,15 @@ int RunPlanetPositions(int argc, const char* const* argv, std::ostream& out, std
             double y = 0.0;
             double z = 0.0;
             PlanetPosition(planet, mjd, x, y, z);
+            // Far enough from J2000 the mean anomaly overflows; a table of
+            // NaN would pass for a result.
+            if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+                err << program << ": MJD ";
+                std::string date;
+                appendNumber(date, mjd);
+                err << date << " is too far from J2000 for a finite position\n";
+                return UsageError;
+            }
             appendNumber(table, mjd);
             table += ',';
             appendNumber(table, planet);

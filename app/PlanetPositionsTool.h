@@ -10,6 +10,8 @@
 // each planet 1..9 one line with the heliocentric ecliptic J2000 position in
 // AU. Numbers are written in the shortest form that reads back to the same
 // double, independent of the locale.
-// Returns 0; 2 when an argument is not a finite number, after one line
-// naming it on err and nothing at all on out; 1 when out cannot be written.
+// "-h"/"--help" writes the usage and "--version" the version to out instead.
+// Returns 0; 2 when an argument is not a finite number or a date has no
+// finite position, after one line naming it on err and nothing at all on
+// out; 1 when out cannot be written.
 int RunPlanetPositions(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

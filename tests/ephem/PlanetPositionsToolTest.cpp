@@ -115,7 +115,7 @@ TEST(PlanetPositionsTool, ReproducesJ2000Table)
 
 TEST(PlanetPositionsTool, RejectsArgumentThatIsNotAFiniteNumber)
 {
-    for (const char* bad : {"nan", "inf", "-inf", "1e400", "", "12abc", " 51544", "51544 ", "0x10", "--help", "51,5"}) {
+    for (const char* bad : {"nan", "inf", "-inf", "1e400", "", "12abc", " 51544", "51544 ", "0x10", "--hepl", "51,5"}) {
         SCOPED_TRACE(std::string("argument '") + bad + "'");
         // A good date before the bad one must not produce any output either.
         const ToolRun run = runTool({"51544.5", bad});
@@ -124,4 +124,38 @@ TEST(PlanetPositionsTool, RejectsArgumentThatIsNotAFiniteNumber)
         EXPECT_NE(run.err.find(std::string("'") + bad + "'"), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "want exactly one line: " << run.err;
     }
+}
+
+TEST(PlanetPositionsTool, RejectsDateWithoutFinitePosition)
+{
+    for (const char* far : {"1e308", "-1e308"}) {
+        SCOPED_TRACE(far);
+        const ToolRun run = runTool({"51544.5", far});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_NE(run.err.find("MJD " + std::string(far[0] == '-' ? "-1e+308" : "1e+308")), std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "want exactly one line: " << run.err;
+    }
+}
+
+TEST(PlanetPositionsTool, HelpAndVersionGoToStandardOutput)
+{
+    const struct {
+        std::vector<const char*> args;
+        std::string starts;
+    } cases[] = {
+        {{"--help"}, "Usage: planet-positions [MJD ...]\n"},
+        {{"51544.5", "-h"}, "Usage: planet-positions [MJD ...]\n"},
+        {{"--version"}, "planet-positions "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const ToolRun run = runTool(c.args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.err.empty());
+        EXPECT_EQ(run.out.rfind(c.starts, 0), 0u) << run.out;
+        EXPECT_EQ(run.out.find("\nmjd,planet"), std::string::npos) << "no table";
+    }
+    EXPECT_EQ(runTool({"--version"}).out.find('\n'), runTool({"--version"}).out.size() - 1);
 }
