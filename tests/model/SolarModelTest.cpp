@@ -83,6 +83,29 @@ TEST(SetBodySizes, DefaultFactorsGiveTheDesignRadii)
     EXPECT_NEAR(s.glo[3]->Radius, 6371.0f / 1.5e8f, 1e-9f) << "a factor of 1 is true size";
 }
 
+TEST(SetBodySizes, RadiiBeyondSinglePrecisionAreRefused)
+{
+    scene::TSolarScene s = scene::BuildSolarScene();
+    ASSERT_TRUE(SetBodySizes(s, 1000.0, 10.0));
+    const float jupiter = s.glo[5]->Radius;
+
+    // Jupiter's radius passes FLT_MAX between these planet factors: the
+    // larger changes no size at all, whatever the Sun's factor.
+    EXPECT_FALSE(SetBodySizes(s, 1e42, 20.0));
+    EXPECT_EQ(s.glo[5]->Radius, jupiter);
+    EXPECT_NEAR(s.glo[0]->Radius, 0.0464f, 1e-6f);
+    EXPECT_FALSE(SetBodySizes(s, -1e44, 20.0));
+    EXPECT_TRUE(SetBodySizes(s, 1e41, 10.0));
+    EXPECT_TRUE(std::isfinite(s.glo[5]->Radius));
+
+    // A Sun factor that overflows is read as no factor: the fallback radius.
+    EXPECT_TRUE(SetBodySizes(s, 1000.0, 1e41));
+    EXPECT_EQ(s.glo[0]->Radius, kSunFallbackRadius);
+    EXPECT_EQ(s.glo[5]->Radius, jupiter);
+    EXPECT_TRUE(SetBodySizes(s, 1000.0, 1e40));
+    EXPECT_NEAR(s.glo[0]->Radius, 4.64e37f, 1e32f);
+}
+
 TEST(LimitTimeStep, KeepsTheStepWithinAThousandDays)
 {
     const struct {

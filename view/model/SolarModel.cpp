@@ -59,13 +59,22 @@ double BuildOrbits(scene::TSolarScene& scene, double startDate)
     return d;
 }
 
-void SetBodySizes(scene::TSolarScene& scene, double planetFactor, std::optional<double> sunFactor)
+bool SetBodySizes(scene::TSolarScene& scene, double planetFactor, std::optional<double> sunFactor)
 {
+    // A finite factor can still give a radius beyond single precision; such
+    // a sphere would be infinite, drawn nowhere and never picked.
     const double f = planetFactor / kKmPerSceneUnit;
-    scene.glo[0]->Radius =
-        sunFactor ? float(*sunFactor * kSunDiameterKm / kSunDiameterDivisor) : kSunFallbackRadius;
+    float planetRadius[10] = {};
+    for (int k = 1; k <= 9; ++k) {
+        planetRadius[k] = float(f * kPlanetRadiusKm[k]);
+        if (!std::isfinite(planetRadius[k]))
+            return false;
+    }
+    const float sunRadius = sunFactor ? float(*sunFactor * kSunDiameterKm / kSunDiameterDivisor) : kSunFallbackRadius;
+    scene.glo[0]->Radius = std::isfinite(sunRadius) ? sunRadius : kSunFallbackRadius;
     for (int k = 1; k <= 9; ++k)
-        scene.glo[k]->Radius = float(f * kPlanetRadiusKm[k]);
+        scene.glo[k]->Radius = planetRadius[k];
+    return true;
 }
 
 double LimitTimeStep(double parsed)

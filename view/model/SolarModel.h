@@ -27,8 +27,10 @@ void AddOrbitNode(scene::TLines& lines, double X, double Y, double Z);
 double BuildOrbits(scene::TSolarScene& scene, double startDate);
 
 // Sets the ten sphere radii from the planet factor and, when it could be
-// read, the Sun factor; an unreadable Sun factor gives the fallback radius.
-void SetBodySizes(scene::TSolarScene& scene, double planetFactor, std::optional<double> sunFactor);
+// read, the Sun factor; an unreadable Sun factor gives the fallback radius,
+// and so does one whose radius is beyond single precision. A planet factor
+// that makes any radius so large changes nothing and gives false.
+bool SetBodySizes(scene::TSolarScene& scene, double planetFactor, std::optional<double> sunFactor);
 
 constexpr float kSunFallbackRadius = 0.00928f; // scene units
 
