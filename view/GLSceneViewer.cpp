@@ -59,6 +59,10 @@ TGLSceneViewer::TGLSceneViewer(QWidget* parent) : QOpenGLWidget(parent)
 
 TGLSceneViewer::~TGLSceneViewer()
 {
+    // ~QOpenGLWidget destroys the context after this part of the object is
+    // gone; its aboutToBeDestroyed must not call back into it then.
+    if (QOpenGLContext* ctx = context())
+        disconnect(ctx, &QOpenGLContext::aboutToBeDestroyed, this, &TGLSceneViewer::releaseGL);
     releaseGL();
 }
 
