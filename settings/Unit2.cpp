@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -44,6 +45,10 @@ TForm2::TForm2(TForm1* form1, QWidget* parent)
     Edit2 = place(new QLineEdit(QStringLiteral("1000"), GroupBox3), 167, 16, 42, 21);
     Label3 = place(new QLabel(QStringLiteral("Солнце X"), GroupBox3), 288, 20, 47, 13);
     Edit3 = place(new QLineEdit(QStringLiteral("10"), GroupBox3), 351, 16, 42, 21);
+    // No length limit: a paste cut at one could read as another number
+    // ("000...0.5" cut before its point reads as 0).
+    for (QLineEdit* edit : {Edit1, Edit2, Edit3})
+        edit->setMaxLength(std::numeric_limits<int>::max());
 
     GroupBox2 = place(new QGroupBox(QStringLiteral("  Отображать  "), GroupBox1), 56, 61, 413, 45);
     CheckBox1 = place(new QCheckBox(QStringLiteral("Орбиты"), GroupBox2), 15, 16, 66, 17);
@@ -57,7 +62,7 @@ TForm2::TForm2(TForm1* form1, QWidget* parent)
     StaticText1->setLineWidth(1);
     ModelDateText = new QLabel(GroupBox2);
     ModelDateText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ModelDateText->setToolTip(QStringLiteral("Model date, UT"));
+    ModelDateText->setToolTip(QStringLiteral("Дата модели (всемирное время, UT)"));
 
     // The controls' positions were laid out for a narrow 8-point face at
     // 96 dpi; a condensed 11-pixel face keeps every caption inside its

@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <cmath>
+
 namespace {
 
 // The factors of one "+" or "-": seven presses scale the distance by 0.9 or 1.1.
@@ -29,6 +31,19 @@ const float kKeyZoomOut = scene::ZoomOutKeyFactor();
 
 const char* const kBodyNames[10] = {"Солнце", "Меркурий", "Венера", "Земля", "Марс",
                                     "Юпитер", "Сатурн",   "Уран",   "Нептун", "Плутон"};
+
+// On a screen whose pixel ratio is not 1 the window system reports the
+// pointer between logical pixels, but Qt hands a widget its position rounded
+// to whole ones: picking around that would look beside the pixel under the
+// pointer. The window-relative scene position keeps the fraction. An event
+// that did not come through the window carries no such position; its own is
+// taken as it is.
+QPointF exactPosition(const QWidget* widget, const QMouseEvent* e)
+{
+    const QPointF exact = widget->mapFrom(widget->window(), e->scenePosition());
+    const QPointF offset = exact - e->position();
+    return std::abs(offset.x()) < 1 && std::abs(offset.y()) < 1 ? exact : e->position();
+}
 
 } // namespace
 
@@ -151,6 +166,9 @@ void TForm1::Action1Execute()
 {
     if (!Form2)
         return;
+    // Brought back as a normal window from whatever state it was left in,
+    // minimised included.
+    Form2->setWindowState(Form2->windowState() & ~Qt::WindowMinimized);
     Form2->show();
     Form2->raise();
     Form2->activateWindow();
@@ -199,10 +217,11 @@ void TForm1::GLSceneViewer1MouseMove(TShiftState Shift, int X, int Y)
     sceneChanged();
 }
 
-void TForm1::GLSceneViewer1MouseDown(Qt::MouseButton /*Button*/, TShiftState /*Shift*/, int X, int Y)
+void TForm1::GLSceneViewer1MouseDown(Qt::MouseButton /*Button*/, TShiftState /*Shift*/, float X, float Y)
 {
-    LastMouseX = X;
-    LastMouseY = Y;
+    // Drags count whole pixels; the pick below takes the exact position.
+    LastMouseX = qRound(X);
+    LastMouseY = qRound(Y);
     scene::SceneNode* picked = PickObjectAt(X, Y);
     if (!picked)
         return;
@@ -212,10 +231,10 @@ void TForm1::GLSceneViewer1MouseDown(Qt::MouseButton /*Button*/, TShiftState /*S
     sceneChanged();
 }
 
-scene::SceneNode* TForm1::PickObjectAt(int X, int Y) const
+scene::SceneNode* TForm1::PickObjectAt(float X, float Y) const
 {
     return scene::PickObjectAt(*GLScene1.ObjectRoot, *GLScene1.GLCamera1, GLSceneViewer1->width(),
-                               GLSceneViewer1->height(), float(X), float(Y));
+                               GLSceneViewer1->height(), X, Y);
 }
 
 void TForm1::sceneChanged()
@@ -231,8 +250,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         auto* e = static_cast<QMouseEvent*>(event);
-        const QPoint p = e->position().toPoint();
-        GLSceneViewer1MouseDown(e->button(), ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y());
+        const QPointF p = exactPosition(GLSceneViewer1, e);
+        GLSceneViewer1MouseDown(e->button(), ShiftStateOf(e->modifiers(), e->buttons()), float(p.x()), float(p.y()));
         return false;
     }
     case QEvent::MouseMove: {
@@ -275,9 +294,16 @@ void TForm1::typedText(const QString& text)
 
 void TForm1::wheelEvent(QWheelEvent* event)
 {
-    FormMouseWheel(event->angleDelta().y());
-    // Left unhandled, as the window has no further use for it.
-    event->ignore();
+    // Qt turns a notch into a horizontal one while Alt is held; held keys
+    // must not change what the wheel does, so that delta counts too. A real
+    // horizontal wheel without Alt is not a zoom.
+    QPoint delta = event->angleDelta();
+    if (delta.y() == 0 && (event->modifiers() & Qt::AltModifier))
+        delta = delta.transposed();
+    FormMouseWheel(delta.y());
+    // Taken: an ignored wheel event travels on to the parent widget, which
+    // would zoom a second time for the same notch.
+    event->accept();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)

@@ -42,12 +42,14 @@ public:
     void CheckBox1Click();
     void CheckBox2Click();
     void CheckBox3Click();
-    void GLSceneViewer1MouseDown(Qt::MouseButton Button, TShiftState Shift, int X, int Y);
+    // X, Y: the pointer in the viewer's logical pixels, fractional on screens
+    // whose pixel ratio is not 1.
+    void GLSceneViewer1MouseDown(Qt::MouseButton Button, TShiftState Shift, float X, float Y);
     void GLSceneViewer1MouseMove(TShiftState Shift, int X, int Y);
     void Action1Execute();
 
     // The nearest object drawn under the viewer pixel (X, Y), or none.
-    scene::SceneNode* PickObjectAt(int X, int Y) const;
+    scene::SceneNode* PickObjectAt(float X, float Y) const;
 
     // Model state; only this window writes it.
     double ModelTime = 0.0; // MJD
