@@ -3,6 +3,12 @@
 #include "Unit1.h"
 #include "Unit2.h"
 
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <exception>
+
 TApplicationWindows CreateApplicationWindows()
 {
     TApplicationWindows w;
@@ -14,4 +20,17 @@ TApplicationWindows CreateApplicationWindows()
     w.Form2->setAttribute(Qt::WA_QuitOnClose, false);
     w.Form1->Edit2Change();
     return w;
+}
+
+int RunViewer()
+{
+    try {
+        TApplicationWindows windows = CreateApplicationWindows();
+        windows.Form1->show();
+        return QApplication::exec();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
 }

@@ -17,3 +17,9 @@ struct TApplicationWindows {
 // settings window, then applies the body sizes from the settings' fields.
 // Throws what the main window throws when no OpenGL context can be made.
 TApplicationWindows CreateApplicationWindows();
+
+// Creates the windows, shows the main one and runs the event loop until it is
+// closed; returns the loop's exit status. A failure to make the windows is
+// shown in a message box and on standard error, and gives 1. Needs a
+// QApplication.
+int RunViewer();

@@ -3,28 +3,61 @@
 
 #include "GLSceneViewer.h"
 #include "Startup.h"
-#include "Unit1.h"
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QByteArray>
+#include <QList>
 
 #include <cstdio>
-#include <exception>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+// Qt ends the process with a core dump when it cannot reach a window system,
+// after a few lines of its own. Until the application stands, its messages
+// are held back; a fatal one becomes the one line a user needs.
+QtMessageHandler g_qtHandler = nullptr;
+bool g_starting = true;
+struct HeldMessage {
+    QtMsgType type;
+    const char* category; // Qt's categories are static strings
+    QString text;
+};
+QList<HeldMessage> g_held;
+
+void startupMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (!g_starting) {
+        g_qtHandler(type, context, message);
+        return;
+    }
+    if (type != QtFatalMsg) {
+        g_held.append({type, context.category, message});
+        return;
+    }
+    const QByteArray display = qgetenv("DISPLAY");
+    std::fprintf(stderr,
+                 "solar-system: no display could be opened (%s%s); "
+                 "'bash scripts/run.sh' runs the viewer on a virtual display\n",
+                 display.isEmpty() ? "DISPLAY is not set" : "DISPLAY=", display.constData());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     // The drawing surface's format must be known before any window exists.
     InstallViewerSurfaceFormat();
+    g_qtHandler = qInstallMessageHandler(startupMessage);
     QApplication app(argc, argv);
+    g_starting = false;
+    for (const HeldMessage& m : std::as_const(g_held))
+        g_qtHandler(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category), m.text);
+    g_held.clear();
     QApplication::setApplicationName(QStringLiteral("Solar System"));
 
-    try {
-        TApplicationWindows windows = CreateApplicationWindows();
-        windows.Form1->show();
-        return app.exec();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromLocal8Bit(e.what()));
-        return 1;
-    }
+    return RunViewer();
 }
