@@ -1,13 +1,16 @@
-// The main and settings windows driven through their real widgets.
+// The main and settings windows driven through their real widgets, with
+// input delivered as the window system delivers it.
 
 #include "Cadencer.h"
 #include "GLSceneViewer.h"
 #include "Startup.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "UserInput.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,13 +25,36 @@ private:
     TForm1& form1() { return *w.Form1; }
     TForm2& form2() { return *w.Form2; }
 
-    // Replaces a field's text key by key, as a user would type it.
-    static void retype(QLineEdit* edit, const QString& text)
+    // Keys go to the focused field of a window on the screen.
+    void focus(QLineEdit* edit)
     {
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
+        if (!form2().isVisible()) {
+            form2().show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        }
+        edit->setFocus();
     }
+
+    // Replaces a field's text key by key, as a user would type it.
+    void retype(QLineEdit* edit, const QString& text)
+    {
+        focus(edit);
+        input::key(edit, Qt::Key_A, {}, Qt::ControlModifier);
+        input::key(edit, Qt::Key_Delete);
+        input::type(edit, text);
+        QCOMPARE(edit->text(), text);
+    }
+
+    // Replaces a field's text with one paste from the clipboard.
+    void paste(QLineEdit* edit, const QString& text)
+    {
+        focus(edit);
+        QGuiApplication::clipboard()->setText(text);
+        input::key(edit, Qt::Key_A, {}, Qt::ControlModifier);
+        input::key(edit, Qt::Key_V, {}, Qt::ControlModifier);
+    }
+
+    void clickBox(QCheckBox* box) { input::click(box, box->rect().center()); }
 
     // One frame-clock progress event, without waiting for the clock.
     void frame() { form1().GLCadencer1Progress(0.0, 0.0); }
@@ -59,6 +85,7 @@ private slots:
         QCOMPARE(form2().Edit2->text(), QStringLiteral("1000"));
         QCOMPARE(form2().Edit3->text(), QStringLiteral("10"));
         QCOMPARE(form2().StaticText1->text(), QStringLiteral("??? FPS"));
+        QCOMPARE(form2().ModelDateText->toolTip(), QStringLiteral("Дата модели (всемирное время, UT)"));
         for (QCheckBox* box : {form2().CBPlay, form2().CheckBox1, form2().CheckBox2, form2().CheckBox3})
             QVERIFY(box->isChecked());
         // The grid's caption starts with the Latin letters C and e.
@@ -111,6 +138,9 @@ private slots:
         QTest::newRow("infinite") << "inf" << 5.0;
         QTest::newRow("overflow") << "1e400" << 5.0;
         QTest::newRow("grouped") << "1,000" << 5.0;
+        // Longer than any edit field's usual limit: read whole or not at all.
+        QTest::newRow("long paste") << QString(100000, QLatin1Char('0')) + QStringLiteral(".5") << 0.5;
+        QTest::newRow("long overflow") << QStringLiteral("1") + QString(100000, QLatin1Char('0')) << 5.0;
     }
     void typedStepIsLimitedAndBadTextKeepsTheStep()
     {
@@ -119,7 +149,7 @@ private slots:
         QLocale::setDefault(QLocale::c());
         retype(form2().Edit1, QStringLiteral("5"));
         QCOMPARE(form1().TimeStep, 5.0);
-        form2().Edit1->setText(typed); // one change, as a paste makes
+        paste(form2().Edit1, typed);
         QCOMPARE(form1().TimeStep, step);
         QCOMPARE(form2().Edit1->text(), typed); // never corrected
     }
@@ -197,6 +227,18 @@ private slots:
         retype(form2().Edit3, QStringLiteral("10"));
         QCOMPARE(s.glo[0]->Radius, 0.0464f);
 
+        // Factors whose radii single precision cannot hold: the planet
+        // factor changes nothing, the Sun's reads as no factor at all.
+        const float earth = s.glo[3]->Radius;
+        paste(form2().Edit2, QStringLiteral("1e44")); // typed, "1e4" would count on the way
+        QCOMPARE(s.glo[3]->Radius, earth);
+        QCOMPARE(s.glo[0]->Radius, 0.0464f);
+        retype(form2().Edit2, QStringLiteral("1000"));
+        paste(form2().Edit3, QStringLiteral("1e41"));
+        QCOMPARE(s.glo[0]->Radius, 0.00928f);
+        QCOMPARE(s.glo[3]->Radius, earth);
+        paste(form2().Edit3, QStringLiteral("10"));
+
         // An unreadable planet factor changes nothing, whatever the Sun's field says.
         retype(form2().Edit2, QStringLiteral("x"));
         retype(form2().Edit3, QStringLiteral("20"));
@@ -204,10 +246,11 @@ private slots:
 
         // Typing into an emptied field applies each keystroke.
         form2().Edit2->clear();
-        QTest::keyClicks(form2().Edit2, QStringLiteral("1"));
+        focus(form2().Edit2);
+        input::type(form2().Edit2, QStringLiteral("1"));
         QVERIFY(qAbs(s.glo[0]->Radius - 0.0928f) < 1e-7f); // the Sun's field is read too
         QVERIFY(qAbs(s.glo[5]->Radius - float(69900 / 1.5e8)) < 1e-9f);
-        QTest::keyClicks(form2().Edit2, QStringLiteral("0"));
+        input::type(form2().Edit2, QStringLiteral("0"));
         QVERIFY(qAbs(s.glo[5]->Radius - float(10 * 69900 / 1.5e8)) < 1e-8f);
     }
 
@@ -223,11 +266,12 @@ private slots:
             {form2().CheckBox3, [&] { return s.dc[0]->ShowAxes; }},
         };
         form2().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
         for (const auto& sw : switches) {
-            QTest::mouseClick(sw.box, Qt::LeftButton);
+            clickBox(sw.box);
             QVERIFY(!sw.box->isChecked());
             QVERIFY(!sw.state());
-            QTest::mouseClick(sw.box, Qt::LeftButton);
+            clickBox(sw.box);
             QVERIFY(sw.box->isChecked());
             QVERIFY(sw.state());
         }
@@ -240,9 +284,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form1()));
         TGLSceneViewer* viewer = form1().GLSceneViewer1;
         const QPoint corner(3, 3);
-        QTest::mousePress(viewer, Qt::RightButton, {}, corner);
+        input::press(viewer, corner, Qt::RightButton);
         QVERIFY(!form1().BcBarPopupMenu1->isVisible()); // opens on release
-        QTest::mouseRelease(viewer, Qt::RightButton, {}, corner);
+        input::release(viewer, corner, Qt::RightButton);
         QMenu* menu = form1().BcBarPopupMenu1;
         QTRY_VERIFY(menu->isVisible());
         QCOMPARE(menu->actions().size(), 1);
@@ -263,6 +307,17 @@ private slots:
         QCOMPARE(form1().TimeStep, 3.0);
     }
 
+    void theMenuItemBringsBackAMinimisedSettingsWindow()
+    {
+        form1().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form1()));
+        form2().showMinimized();
+        QVERIFY(form2().windowState() & Qt::WindowMinimized);
+        form1().Action1->trigger();
+        QVERIFY(form2().isVisible());
+        QVERIFY(!(form2().windowState() & Qt::WindowMinimized));
+    }
+
     void resizingRestartsTheFrameRate()
     {
         form1().show();
@@ -273,8 +328,8 @@ private slots:
             QTest::qWait(5);
         }
         QTRY_VERIFY(viewer->FrameRate() > 0.0f);
-        QResizeEvent resize(QSize(500, 400), form1().size());
-        QApplication::sendEvent(&form1(), &resize);
+        input::resizeWindow(&form1(), QSize(500, 400));
+        QCOMPARE(form1().size(), QSize(500, 400));
         QCOMPARE(viewer->FrameRate(), 0.0f);
     }
 };

@@ -1,6 +1,6 @@
-// Flying the camera and picking bodies with real mouse and key events on the
-// main window. The same binary also runs at a device pixel ratio of 2, where
-// every figure must come out the same.
+// Flying the camera and picking bodies with mouse and key events delivered as
+// the window system delivers them. The same binary also runs at device pixel
+// ratios of 1.5 and 2, where every figure must come out the same.
 
 #include "Cadencer.h"
 #include "GLSceneViewer.h"
@@ -8,12 +8,16 @@
 #include "Projection.h"
 #include "Startup.h"
 #include "Transform.h"
+#include "UserInput.h"
 
 #include <QCheckBox>
 #include <QMenu>
 #include <QtTest>
 
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,22 +44,30 @@ private:
 
     void move(QPoint p, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = {})
     {
-        QMouseEvent e(QEvent::MouseMove, p, viewer()->mapToGlobal(p), Qt::NoButton, buttons, mods);
-        QApplication::sendEvent(viewer(), &e);
+        input::move(viewer(), p, buttons, mods);
     }
 
-    void wheel(int delta)
+    // Buttons pressed at `from` (which picks there, as any press does), the
+    // pointer moved to each of `path` in turn, the buttons released.
+    void drag(QPoint from, const QList<QPoint>& path, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = {})
     {
-        const QPointF p(100, 100);
-        QWheelEvent e(p, viewer()->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-        QApplication::sendEvent(viewer(), &e);
-    }
-
-    void type(QWidget* target, const QString& text)
-    {
-        for (QChar c : text)
-            QTest::keyClick(target, c.toLatin1());
+        Qt::MouseButtons held;
+        for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+            if (buttons & b) {
+                input::press(viewer(), from, b, mods, held);
+                held |= b;
+            }
+        }
+        QPoint at = from;
+        for (const QPoint& p : path)
+            move(at = p, buttons, mods);
+        for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+            if (buttons & b) {
+                held &= ~b;
+                input::release(viewer(), at, b, mods, held);
+            }
+        }
+        form1().BcBarPopupMenu1->close(); // a right button's release opens it
     }
 
     // Where a scene point is drawn, in the viewer's logical pixels.
@@ -66,6 +78,19 @@ private:
                                scene::ViewMatrix(camera()) * glm::vec4(p, 1.0f);
         const glm::vec3 ndc = glm::vec3(clip) / clip.w;
         return QPoint(int(std::floor((ndc.x + 1.0f) / 2.0f * wdt)), int(std::floor((1.0f - ndc.y) / 2.0f * hgt)));
+    }
+
+    // The scene point `depth` units from the eye on the line of sight
+    // through the viewer's logical point `at`.
+    glm::vec3 onSightLine(QPointF at, float depth)
+    {
+        const int wdt = viewer()->width(), hgt = viewer()->height();
+        const glm::mat4 toClip = scene::FrustumMatrix(scene::PerspectiveFrustum(camera(), wdt, hgt)) *
+                                 scene::ViewMatrix(camera());
+        const glm::vec4 ndc(float(at.x()) / wdt * 2.0f - 1.0f, 1.0f - float(at.y()) / hgt * 2.0f, -1.0f, 1.0f);
+        const glm::vec4 nearPoint = glm::inverse(toClip) * ndc;
+        const glm::vec3 eye = camera().Position;
+        return eye + glm::normalize(glm::vec3(nearPoint) / nearPoint.w - eye) * depth;
     }
 
     void frames(int n)
@@ -97,19 +122,46 @@ private slots:
         w.Form1.reset();
     }
 
+    // Each notch zooms once, over the view or over the window's margin, and
+    // whatever keys are held: Qt turns a notch horizontal while Alt is held.
+    void wheelNotchesZoomByATenth_data()
+    {
+        QTest::addColumn<bool>("overMargin");
+        QTest::addColumn<int>("mods");
+        QTest::newRow("view") << false << 0;
+        QTest::newRow("margin") << true << 0;
+        QTest::newRow("view, shift") << false << int(Qt::ShiftModifier);
+        QTest::newRow("view, ctrl") << false << int(Qt::ControlModifier);
+        QTest::newRow("view, alt") << false << int(Qt::AltModifier);
+        QTest::newRow("margin, alt") << true << int(Qt::AltModifier);
+    }
     void wheelNotchesZoomByATenth()
     {
-        wheel(120);
+        QFETCH(bool, overMargin);
+        QFETCH(int, mods);
+        const auto modifiers = Qt::KeyboardModifiers(mods);
+        QWidget* under = overMargin ? static_cast<QWidget*>(&form1()) : viewer();
+        const QPointF at = overMargin ? QPointF(3, 300) : QPointF(100, 100);
+        const auto notch = [&](int delta) {
+            const QPoint angle = modifiers & Qt::AltModifier ? QPoint(delta, 0) : QPoint(0, delta);
+            input::wheel(under, at, angle, modifiers);
+        };
+        notch(120);
         QVERIFY2(near(camera().Position, {12.1f, 12.1f, 12.1f}, 1e-4f), str(camera().Position));
         camera().Position = {11, 11, 11};
-        wheel(-120);
+        notch(-120);
         QVERIFY2(near(camera().Position, {10, 10, 10}, 1e-4f), str(camera().Position));
+    }
+
+    void aHorizontalWheelDoesNotZoom()
+    {
+        input::wheel(viewer(), {100, 100}, {120, 0});
+        QCOMPARE(camera().Position, glm::vec3(11, 11, 11));
     }
 
     void leftDragOrbitsAroundTheTarget()
     {
-        move({400, 300}, Qt::NoButton);
-        move({220, 300}, Qt::LeftButton); // 180 px to the left: turn +90
+        drag({400, 300}, {{220, 300}}, Qt::LeftButton); // 180 px to the left: turn +90
         QVERIFY2(near(camera().Position, {11, 11, -11}, 1e-3f), str(camera().Position));
     }
 
@@ -133,9 +185,15 @@ private slots:
         QFETCH(int, buttons);
         QFETCH(int, mods);
         QFETCH(bool, moves);
-        move({300, 300}, Qt::NoButton);
+        // Before the first frame every body sits at the origin, so whatever a
+        // press picks, the target stays there.
         const glm::vec3 before = camera().Position;
-        move({340, 270}, Qt::MouseButtons(buttons), Qt::KeyboardModifiers(mods));
+        if (buttons == 0) {
+            move({300, 300}, Qt::NoButton);
+            move({340, 270}, Qt::NoButton, Qt::KeyboardModifiers(mods));
+        } else {
+            drag({300, 300}, {{340, 270}}, Qt::MouseButtons(buttons), Qt::KeyboardModifiers(mods));
+        }
         QCOMPARE(camera().Position != before, moves);
         QCOMPARE(form1().LastMouseX, 340);
         QCOMPARE(form1().LastMouseY, 270);
@@ -143,16 +201,16 @@ private slots:
 
     void onePixelStepsTurnNothing()
     {
-        move({300, 300}, Qt::NoButton);
+        QList<QPoint> path;
         for (int i = 1; i <= 20; ++i)
-            move({300 + i, 300 - i}, Qt::LeftButton);
+            path.append({300 + i, 300 - i});
+        drag({300, 300}, path, Qt::LeftButton);
         QCOMPARE(camera().Position, glm::vec3(11, 11, 11));
     }
 
     void rightDragPansInTheXYPlane()
     {
-        move({300, 300}, Qt::NoButton);
-        move({300, 340}, Qt::RightButton); // pointer down: toward the target
+        drag({300, 300}, {{300, 340}}, Qt::RightButton); // pointer down: toward the target
         const glm::vec3 p = camera().Position;
         QCOMPARE(p.z, 11.0f);
         QVERIFY2(p.x < 11.0f && p.y < 11.0f, str(p));
@@ -160,27 +218,27 @@ private slots:
 
         // Straight above the target there is no horizontal direction to pan along.
         camera().Position = {0, 0, 20};
-        move({300, 300}, Qt::NoButton);
-        move({340, 340}, Qt::RightButton);
+        drag({300, 300}, {{340, 340}}, Qt::RightButton);
         QCOMPARE(camera().Position, glm::vec3(0, 0, 20));
     }
 
     void keysZoomAndTurnTheSystem()
     {
         const float d0 = scene::CameraTargetDistance(camera());
-        type(&form1(), QStringLiteral("+++++++"));
+        input::type(&form1(), QStringLiteral("+++++++"));
         QVERIFY(qAbs(scene::CameraTargetDistance(camera()) / d0 - 0.9f) < 1e-5f);
 
         camera().Position = {11, 11, 11};
-        type(viewer(), QStringLiteral("+-")); // typed over the viewer: the window sees them first
+        viewer()->setFocus(); // typed into the viewer: the window sees them first
+        input::type(viewer(), QStringLiteral("+-"));
         QVERIFY(qAbs(scene::CameraTargetDistance(camera()) / d0 - 0.99857f) < 1e-5f);
 
         scene::SceneNode& system = *form1().GLScene1.dcSynSustem;
-        type(&form1(), QStringLiteral("QWASZX?"));
+        input::type(&form1(), QStringLiteral("QWASZX?"));
         QCOMPARE(system.Up, glm::vec3(0, 1, 0));
         QCOMPARE(system.Direction, glm::vec3(0, 0, 1));
         for (int i = 0; i < 900; ++i)
-            QTest::keyClick(&form1(), 'w');
+            input::key(&form1(), Qt::Key_W, QStringLiteral("w"));
         QVERIFY2(near(system.Up, {0, 0, 1}, 1e-3f), str(system.Up));
     }
 
@@ -192,12 +250,32 @@ private slots:
         const QColor drawn = drawnAt(p);
         QVERIFY2(qAbs(drawn.red() - 255) <= 1 && qAbs(drawn.green() - 255) <= 1 && qAbs(drawn.blue() - 51) <= 1,
                  qPrintable(drawn.name()));
-        QTest::mousePress(viewer(), Qt::LeftButton, {}, p);
-        QTest::mouseRelease(viewer(), Qt::LeftButton, {}, p);
+        input::click(viewer(), p);
         QCOMPARE(camera().TargetObject, form1().GLScene1.glo[0]);
         QCOMPARE(form1().windowTitle(), QStringLiteral("Солнечная система :: Солнце"));
         QCOMPARE(form1().LastMouseX, p.x());
         QCOMPARE(form1().LastMouseY, p.y());
+    }
+
+    // The window system puts the pointer between logical pixels on a screen
+    // of fractional or double density. The pick square lies around that
+    // exact point: a nearer body just beyond its edge on the side the point
+    // would round to must not win over the body under the pointer.
+    void pressPicksAroundTheExactPointer()
+    {
+        scene::TSolarScene& s = form1().GLScene1;
+        s.dcOrbit->Visible = false;
+        s.XYZGrid1->Visible = false;
+        s.dc[0]->ShowAxes = false;
+        const qreal ratio = viewer()->devicePixelRatioF();
+        const QPointF p(301 / ratio, 201 / ratio); // over device pixel (301, 201)
+        const qreal roundingShift = std::max<qreal>(qRound(p.x()) - p.x(), 0.1);
+        s.dc[1]->Position = onSightLine(p, 30);
+        s.dc[2]->Position = onSightLine(p + QPointF(1 + roundingShift / 2, 0), 15);
+        s.glo[1]->Radius = s.glo[2]->Radius = 1e-4f;
+        input::click(viewer(), p);
+        QCOMPARE(camera().TargetObject, s.glo[1]);
+        QCOMPARE(form1().windowTitle(), QStringLiteral("Солнечная система :: Меркурий"));
     }
 
     void pressOnEarthFollowsItWhileTheModelRuns()
@@ -205,10 +283,10 @@ private slots:
         scene::TSolarScene& s = form1().GLScene1;
         frames(1);
         const QPoint p = pixelOf(scene::ScenePosition(*s.glo[3]));
-        QTest::mousePress(viewer(), Qt::RightButton, {}, p);
+        input::press(viewer(), p, Qt::RightButton);
         QCOMPARE(camera().TargetObject, s.glo[3]); // a right press selects too
         QCOMPARE(form1().windowTitle(), QStringLiteral("Солнечная система :: Земля"));
-        QTest::mouseRelease(viewer(), Qt::RightButton, {}, p);
+        input::release(viewer(), p, Qt::RightButton);
         QTRY_VERIFY(form1().BcBarPopupMenu1->isVisible()); // and the menu still opens
         form1().BcBarPopupMenu1->close();
 
@@ -221,8 +299,8 @@ private slots:
         // A left drag now orbits around Earth's current position.
         const glm::vec3 earth = scene::ScenePosition(*s.glo[3]);
         const float d = glm::distance(camera().Position, earth);
-        move({300, 300}, Qt::NoButton);
-        move({200, 300}, Qt::LeftButton);
+        drag(centre, {centre - QPoint(100, 0)}, Qt::LeftButton);
+        QCOMPARE(camera().TargetObject, s.glo[3]);
         QVERIFY(qAbs(glm::distance(camera().Position, earth) - d) < 1e-3f);
     }
 
@@ -230,11 +308,11 @@ private slots:
     {
         scene::TSolarScene& s = form1().GLScene1;
         frames(1);
-        QTest::mouseClick(viewer(), Qt::LeftButton, {}, pixelOf({0, 0, 0}));
+        input::click(viewer(), pixelOf({0, 0, 0}));
         QCOMPARE(form1().windowTitle(), QStringLiteral("Солнечная система :: Солнце"));
 
         // A grid line between orbits and away from the axes.
-        QTest::mouseClick(viewer(), Qt::LeftButton, {}, pixelOf({0.5f, 2.0f, 0.0f}));
+        input::click(viewer(), pixelOf({0.5f, 2.0f, 0.0f}));
         QCOMPARE(camera().TargetObject, static_cast<scene::SceneNode*>(s.XYZGrid1));
         QCOMPARE(form1().windowTitle(), QStringLiteral("Солнечная система :: Солнце"));
 
@@ -249,16 +327,17 @@ private slots:
                 onOrbit = q;
         }
         QVERIFY(onOrbit.x() >= 0);
-        QTest::mouseClick(viewer(), Qt::LeftButton, {}, onOrbit);
+        input::click(viewer(), onOrbit);
         QCOMPARE(camera().TargetObject, static_cast<scene::SceneNode*>(s.Lines[5]));
 
         // With the orbits hidden, the same press finds nothing there.
         camera().TargetObject = s.dcSynSustem;
         w.Form2->show();
-        QTest::mouseClick(w.Form2->CheckBox1, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(w.Form2.get()));
+        input::click(w.Form2->CheckBox1, w.Form2->CheckBox1->rect().center());
         QVERIFY(!s.dcOrbit->Visible);
         QCOMPARE(form1().PickObjectAt(onOrbit.x(), onOrbit.y()), nullptr);
-        QTest::mouseClick(viewer(), Qt::LeftButton, {}, onOrbit);
+        input::click(viewer(), onOrbit);
         QCOMPARE(camera().TargetObject, static_cast<scene::SceneNode*>(s.dcSynSustem));
         QCOMPARE(form1().LastMouseX, onOrbit.x());
     }

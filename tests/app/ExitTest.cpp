@@ -1,0 +1,45 @@
+// Closing the main window as the window manager does ends the run with
+// status 0, and the windows are torn down on the way out without touching a
+// half-destroyed viewer.
+
+#include "GLSceneViewer.h"
+#include "Startup.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
+
+class ExitTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void closingTheMainWindowEndsTheRunWithStatusZero()
+    {
+        bool closed = false;
+        QTimer::singleShot(0, this, [&closed] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* form1 = qobject_cast<TForm1*>(top);
+                if (!form1 || !QTest::qWaitForWindowExposed(form1))
+                    continue;
+                QTest::qWait(200); // some frames of the running model
+                QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                    form1->windowHandle());
+                closed = true;
+            }
+        });
+        QCOMPARE(RunViewer(), 0);
+        QVERIFY(closed);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    InstallViewerSurfaceFormat();
+    QApplication app(argc, argv);
+    ExitTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ExitTest.moc"

@@ -1,0 +1,105 @@
+#pragma once
+// Input as the window system delivers it: each event enters Qt through
+// QWindowSystemInterface at the widget's top-level window, in native pixels,
+// and Qt routes it from there. Propagation to parents, accept and ignore,
+// focus, double clicks and the pixel-ratio mapping all run as they do for a
+// person at the keyboard, which an event sent straight to a widget skips.
+
+#include <QGuiApplication>
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+#include <private/qhighdpiscaling_p.h>
+
+namespace input {
+
+inline QWindow* windowOf(QWidget* widget)
+{
+    return widget->window()->windowHandle();
+}
+
+// A mouse event at `pos`, in the widget's logical pixels; `buttons` is the
+// state after the event.
+inline void mouse(QWidget* widget, QEvent::Type type, QPointF pos, Qt::MouseButton button,
+                  Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = {})
+{
+    QWindow* window = windowOf(widget);
+    const QPointF inWindow = widget->mapTo(widget->window(), pos);
+    const QPointF global = widget->mapToGlobal(pos);
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window, QHighDpi::toNativeLocalPosition(inWindow, window), QHighDpi::toNativeGlobalPosition(global, window),
+        buttons, button, type, mods);
+}
+
+inline void press(QWidget* widget, QPointF pos, Qt::MouseButton button, Qt::KeyboardModifiers mods = {},
+                  Qt::MouseButtons alsoHeld = {})
+{
+    mouse(widget, QEvent::MouseButtonPress, pos, button, alsoHeld | button, mods);
+}
+
+inline void release(QWidget* widget, QPointF pos, Qt::MouseButton button, Qt::KeyboardModifiers mods = {},
+                    Qt::MouseButtons stillHeld = {})
+{
+    mouse(widget, QEvent::MouseButtonRelease, pos, button, stillHeld, mods);
+}
+
+inline void click(QWidget* widget, QPointF pos, Qt::MouseButton button = Qt::LeftButton,
+                  Qt::KeyboardModifiers mods = {})
+{
+    press(widget, pos, button, mods);
+    release(widget, pos, button, mods);
+}
+
+inline void move(QWidget* widget, QPointF pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = {})
+{
+    mouse(widget, QEvent::MouseMove, pos, Qt::NoButton, buttons, mods);
+}
+
+// One wheel turn of `angleDelta` (120 per notch, y away from the user).
+inline void wheel(QWidget* widget, QPointF pos, QPoint angleDelta, Qt::KeyboardModifiers mods = {})
+{
+    QWindow* window = windowOf(widget);
+    const QPointF inWindow = widget->mapTo(widget->window(), pos);
+    const QPointF global = widget->mapToGlobal(pos);
+    QWindowSystemInterface::handleWheelEvent(window, QHighDpi::toNativeLocalPosition(inWindow, window),
+                                             QHighDpi::toNativeGlobalPosition(global, window), QPoint(),
+                                             angleDelta, mods);
+    QWindowSystemInterface::flushWindowSystemEvents();
+}
+
+// A key pressed and released in the window that holds `widget`; Qt hands it
+// to that window's focus widget.
+inline void key(QWidget* widget, int key, const QString& text = {}, Qt::KeyboardModifiers mods = {})
+{
+    QWindow* window = windowOf(widget);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(window, QEvent::KeyPress,
+                                                                                         key, mods, text);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window, QEvent::KeyRelease, key, mods, text);
+}
+
+// Types printable text one character at a time.
+inline void type(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        const int k = c.isLetter() ? c.toUpper().unicode() : c.unicode();
+        key(widget, k, QString(c), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+}
+
+} // namespace input
+
+namespace input {
+
+// The window manager gives the top-level window of `widget` a new size.
+inline void resizeWindow(QWidget* widget, QSize size)
+{
+    QWindow* window = windowOf(widget);
+    const QRect logical(window->geometry().topLeft(), size);
+    QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
+        window, QHighDpi::toNativePixels(logical, window));
+}
+
+} // namespace input
