@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test. Tests that open windows run on a virtual X
-# display with Mesa's software renderer; the pure layers are then built again
-# under AddressSanitizer and UndefinedBehaviorSanitizer and run once more.
+# display with Mesa's software renderer. Everything is built and run twice:
+# as released (optimised), and as a Debug build under AddressSanitizer and
+# UndefinedBehaviorSanitizer, where Qt's own assertions are live too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -16,8 +17,11 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir "$build" --output-on-failure -j"$jobs"
 
 asan="$root/build-sanitize"
-cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug \
-  -DSOLAR_GUI=OFF -DSOLAR_BENCH=OFF -DSOLAR_SANITIZE=ON >/dev/null
+cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DSOLAR_BENCH=OFF -DSOLAR_SANITIZE=ON >/dev/null
 cmake --build "$asan" -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+supp="$root/tests/sanitizers"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+export LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp
+xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir "$asan" --output-on-failure -j"$jobs"
