@@ -1,0 +1,340 @@
+// A long, seeded stretch of everything a person can do to the two windows,
+// delivered as the window system delivers it, with the frame clock running:
+// presses of every button with held keys, drags, long wheel runs, the zoom
+// and turning keys, the context menu, hostile text in the three fields, the
+// switches, closing and reopening the settings, resizing and minimising.
+// Nothing may crash, the model and camera must stay finite throughout, and a
+// fixed recovery sequence must give back the start-up picture.
+
+#include "Cadencer.h"
+#include "GLSceneViewer.h"
+#include "Navigation.h"
+#include "Startup.h"
+#include "UserInput.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QtTest>
+
+#include <glm/common.hpp>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+constexpr int kEvents = 20000;
+constexpr std::uint32_t kSeed = 20261215;
+
+bool finite(const glm::vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Texts a person might type or paste into a number field, good and bad.
+const QStringList& hostileTexts()
+{
+    static const QStringList texts = {
+        "", "0", "-0", "1", "2.5", "2,5", "-1000", "1000.0001", "-5000", "1e6", "1e38", "1e41", "1e44",
+        "-1e44", "1e308", "1e400", "-1e400", "1e-320", "4.9e-324", "nan", "NaN", "inf", "-inf", "infinity",
+        "abc", "1,000", "1 000", "0x10", "--1", "+-1", "1e", "e1", ".", ",", "-", "+", "   ", "\t7",
+        QString::fromUtf8("١٢٣"), QString::fromUtf8("½"), QString::fromUtf8("∞"), QString(300, '9'),
+        QString(5000, '0') + ".5", "1" + QString(400, '0'),
+    };
+    return texts;
+}
+
+} // namespace
+
+class RandomUseTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::mt19937 rng{kSeed};
+    TApplicationWindows w;
+    int events = 0;
+
+    TForm1& form1() { return *w.Form1; }
+    TForm2& form2() { return *w.Form2; }
+    TGLSceneViewer* viewer() { return form1().GLSceneViewer1; }
+
+    int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    bool chance(double p) { return std::bernoulli_distribution(p)(rng); }
+    template <class T>
+    const T& pick(std::initializer_list<T> items)
+    {
+        return *(items.begin() + uniform(0, int(items.size()) - 1));
+    }
+
+    Qt::KeyboardModifiers mods()
+    {
+        return pick<Qt::KeyboardModifiers>({Qt::NoModifier, Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier,
+                                            Qt::ControlModifier, Qt::AltModifier,
+                                            Qt::ShiftModifier | Qt::ControlModifier,
+                                            Qt::ControlModifier | Qt::AltModifier});
+    }
+
+    // A point over the main window: mostly the view, sometimes its margin.
+    QPointF anywhereOnForm1()
+    {
+        if (chance(0.1))
+            return QPointF(uniform(0, form1().width() - 1), uniform(0, 6)) + QPointF(0.5, 0.5);
+        const qreal ratio = viewer()->devicePixelRatioF();
+        return viewer()->mapTo(&form1(), QPointF(uniform(0, int(viewer()->width() * ratio) - 1) / ratio,
+                                                 uniform(0, int(viewer()->height() * ratio) - 1) / ratio));
+    }
+
+    void count(int n = 1)
+    {
+        events += n;
+        checkState();
+        if (events % 40 < n)
+            QCoreApplication::processEvents(); // frames are drawn and the clock ticks
+    }
+
+    void checkState()
+    {
+        const scene::TSolarScene& s = form1().GLScene1;
+        QVERIFY2(finite(s.GLCamera1->Position), "camera position");
+        QVERIFY2(finite(s.dcSynSustem->Up) && finite(s.dcSynSustem->Direction), "system frame");
+        for (int k = 0; k <= 9; ++k) {
+            QVERIFY2(std::isfinite(s.glo[k]->Radius), "radius");
+            QVERIFY2(finite(s.dc[k]->Position), "planet position");
+        }
+        QVERIFY2(std::isfinite(form1().ModelTime), "model date");
+        QVERIFY2(std::isfinite(form1().TimeStep) && std::fabs(form1().TimeStep) <= 1000, "step");
+    }
+
+    void closeMenu()
+    {
+        if (form1().BcBarPopupMenu1->isVisible())
+            input::key(form1().BcBarPopupMenu1, Qt::Key_Escape);
+        QTRY_VERIFY(!form1().BcBarPopupMenu1->isVisible());
+    }
+
+    // "Настройка" chosen from the view's context menu.
+    void openSettings()
+    {
+        closeMenu();
+        const QPointF at = viewer()->rect().center();
+        input::press(viewer(), at, Qt::RightButton);
+        input::release(viewer(), at, Qt::RightButton);
+        QMenu* menu = form1().BcBarPopupMenu1;
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        input::click(menu, menu->actionGeometry(form1().Action1).center());
+        QTRY_VERIFY(form2().isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        count(3);
+    }
+
+    void drag()
+    {
+        const auto button = pick<Qt::MouseButton>({Qt::LeftButton, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton});
+        const auto held = mods();
+        QPointF at = anywhereOnForm1();
+        input::press(&form1(), at, button, held);
+        count();
+        for (int i = uniform(0, 12); i > 0; --i) {
+            at += QPointF(uniform(-60, 60), uniform(-60, 60));
+            input::move(&form1(), at, button, held);
+            count();
+        }
+        input::release(&form1(), at, button, held);
+        count();
+        if (form1().BcBarPopupMenu1->isVisible() && chance(0.5))
+            closeMenu();
+    }
+
+    void wheelRun()
+    {
+        const int notches = uniform(1, 200);
+        const int sign = chance(0.5) ? 1 : -1;
+        const int delta = pick({120, 120, 40, 15});
+        const auto held = mods();
+        const QPointF at = anywhereOnForm1();
+        for (int i = 0; i < notches; ++i) {
+            const QPoint angle = held & Qt::AltModifier ? QPoint(sign * delta, 0) : QPoint(0, sign * delta);
+            input::wheel(&form1(), at, angle, held);
+            count();
+        }
+    }
+
+    void keys()
+    {
+        static const QString typed = QStringLiteral("+-qwaszx+-QWz1 ?");
+        for (int i = uniform(1, 30); i > 0; --i) {
+            const QChar c = typed.at(uniform(0, int(typed.size()) - 1));
+            input::type(&form1(), QString(c));
+            count();
+        }
+    }
+
+    void text()
+    {
+        if (!form2().isVisible())
+            openSettings();
+        QLineEdit* edit = pick<QLineEdit*>({form2().Edit1, form2().Edit2, form2().Edit3});
+        edit->setFocus();
+        const QString t = hostileTexts().at(uniform(0, int(hostileTexts().size()) - 1));
+        input::key(edit, Qt::Key_A, {}, Qt::ControlModifier);
+        if (chance(0.5) || t.size() > 40) {
+            QGuiApplication::clipboard()->setText(t);
+            input::key(edit, Qt::Key_V, {}, Qt::ControlModifier);
+            count(2);
+        } else {
+            input::key(edit, Qt::Key_Delete);
+            input::type(edit, t);
+            count(2 + int(t.size()));
+        }
+    }
+
+    void switches()
+    {
+        if (!form2().isVisible())
+            openSettings();
+        QCheckBox* box = pick<QCheckBox*>({form2().CBPlay, form2().CheckBox1, form2().CheckBox2, form2().CheckBox3});
+        input::click(box, box->rect().center());
+        count(2);
+    }
+
+    void windows()
+    {
+        switch (uniform(0, 3)) {
+        case 0:
+            if (form2().isVisible()) {
+                QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                    form2().windowHandle());
+                QVERIFY(!form2().isVisible());
+                count();
+            } else {
+                openSettings();
+            }
+            break;
+        case 1:
+        case 2:
+            closeMenu();
+            input::resizeWindow(&form1(), QSize(uniform(320, 1300), uniform(200, 1000)));
+            count();
+            break;
+        default:
+            closeMenu();
+            QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+                form1().windowHandle(), Qt::WindowMinimized);
+            count();
+            QCoreApplication::processEvents();
+            QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+                form1().windowHandle(), Qt::WindowNoState);
+            count();
+            break;
+        }
+    }
+
+    // Settings back to their defaults through the settings window, the model
+    // stopped at its first frame, the camera and the system back where they
+    // start, the window at its start-up size.
+    void recover()
+    {
+        closeMenu();
+        QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+            form1().windowHandle(), Qt::WindowNoState);
+        input::resizeWindow(&form1(), QSize(637 + 14, 583 + 14));
+        if (!form2().isVisible())
+            openSettings();
+        const struct {
+            QLineEdit* edit;
+            const char* text;
+        } fields[] = {{form2().Edit1, "1"}, {form2().Edit3, "10"}, {form2().Edit2, "1000"}};
+        for (const auto& f : fields) {
+            f.edit->setFocus();
+            input::key(f.edit, Qt::Key_A, {}, Qt::ControlModifier);
+            input::key(f.edit, Qt::Key_Delete);
+            input::type(f.edit, QString::fromLatin1(f.text));
+            QCOMPARE(f.edit->text(), QString::fromLatin1(f.text));
+        }
+        for (QCheckBox* box : {form2().CheckBox1, form2().CheckBox2, form2().CheckBox3}) {
+            if (!box->isChecked())
+                input::click(box, box->rect().center());
+            QVERIFY(box->isChecked());
+        }
+        if (form2().CBPlay->isChecked())
+            input::click(form2().CBPlay, form2().CBPlay->rect().center());
+        QVERIFY(!form2().CBPlay->isChecked());
+
+        scene::TSolarScene& s = form1().GLScene1;
+        s.GLCamera1->Position = {11, 11, 11};
+        s.GLCamera1->TargetObject = s.dcSynSustem;
+        s.dcSynSustem->Up = {0, 1, 0};
+        s.dcSynSustem->Direction = {0, 0, 1};
+        form1().ModelTime = 51545.0;
+        form1().ShowSystem();
+    }
+
+    static QImage picture(TGLSceneViewer* v)
+    {
+        v->update();
+        return v->grabFramebuffer();
+    }
+
+private slots:
+    void aLongRandomUseBreaksNothing()
+    {
+        // The start-up picture: a fresh pair of windows after its first frame.
+        QImage startup;
+        {
+            TApplicationWindows fresh = CreateApplicationWindows();
+            fresh.Form1->GLCadencer1->stop();
+            fresh.Form1->show();
+            QVERIFY(QTest::qWaitForWindowExposed(fresh.Form1.get()));
+            fresh.Form1->GLCadencer1Progress(0, 0);
+            startup = picture(fresh.Form1->GLSceneViewer1);
+        }
+
+        w = CreateApplicationWindows();
+        form1().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form1()));
+        QElapsedTimer clock;
+        clock.start();
+        while (events < kEvents) {
+            const int what = uniform(0, 99);
+            if (what < 35)
+                drag();
+            else if (what < 43)
+                wheelRun();
+            else if (what < 63)
+                keys();
+            else if (what < 78)
+                text();
+            else if (what < 90)
+                switches();
+            else
+                windows();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        qInfo("%d events in %lld ms", events, clock.elapsed());
+
+        recover();
+        const QImage after = picture(viewer());
+        QCOMPARE(after.size(), startup.size());
+        int differing = 0;
+        for (int y = 0; y < after.height(); ++y) {
+            for (int x = 0; x < after.width(); ++x) {
+                const QRgb a = after.pixel(x, y), b = startup.pixel(x, y);
+                if (std::abs(qRed(a) - qRed(b)) > 1 || std::abs(qGreen(a) - qGreen(b)) > 1 ||
+                    std::abs(qBlue(a) - qBlue(b)) > 1)
+                    ++differing;
+            }
+        }
+        QCOMPARE(differing, 0);
+        w.Form2.reset();
+        w.Form1.reset();
+    }
+};
+
+QTEST_MAIN(RandomUseTest)
+#include "RandomUseTest.moc"
