@@ -79,20 +79,31 @@ bool parseDate(std::string_view text, double& mjd)
     if (negative) {
         ++p;
     }
+    // from_chars would take a sign of its own: only digits may follow.
+    const auto digitsAt = [end](const char* at) { return at != end && *at >= '0' && *at <= '9'; };
     long long year = 0;
     int month = 0;
     int day = 0;
     const char* const yearStart = p;
+    if (!digitsAt(p)) {
+        return false;
+    }
     auto result = std::from_chars(p, end, year);
     if (result.ec != std::errc() || result.ptr - yearStart < 4 || result.ptr == end || *result.ptr != '-') {
         return false;
     }
     p = result.ptr + 1;
+    if (!digitsAt(p)) {
+        return false;
+    }
     result = std::from_chars(p, end, month);
     if (result.ec != std::errc() || result.ptr - p != 2 || result.ptr == end || *result.ptr != '-') {
         return false;
     }
     p = result.ptr + 1;
+    if (!digitsAt(p)) {
+        return false;
+    }
     result = std::from_chars(p, end, day);
     if (result.ec != std::errc() || result.ptr - p != 2 || result.ptr != end) {
         return false;
@@ -442,18 +453,25 @@ int RunEphemAccuracy(int argc, const char* const* argv, std::ostream& out, std::
     for (const PlanetAccuracy& row : table) {
         appendTableRow(text, row);
     }
+    // One note per reference whose span the range goes beyond, naming the
+    // planets it serves.
     std::string notes;
-    for (const PlanetAccuracy& row : table) {
-        const ReferenceSpan span = ReferenceSpanOf(row.planet);
-        if (options.fromMjd < span.firstMjd || options.toMjd > span.lastMjd) {
-            notes += PlanetName(row.planet);
-            notes += ": ";
-            notes += span.name;
-            notes += " holds for ";
-            notes += span.validity;
-            notes += " only (" + dateOf(span.firstMjd) + " to " + dateOf(span.lastMjd)
-                + "); dates outside it were not compared.\n";
+    for (int planet = 1; planet <= PlanetCount; ++planet) {
+        const ReferenceSpan span = ReferenceSpanOf(planet);
+        if (options.fromMjd >= span.firstMjd && options.toMjd <= span.lastMjd) {
+            continue;
         }
+        notes += PlanetName(planet);
+        if (planet < PlanetCount && ReferenceSpanOf(planet + 1).name == span.name) {
+            notes += ", ";
+            continue;
+        }
+        notes += ": ";
+        notes += span.name;
+        notes += " holds for ";
+        notes += span.validity;
+        notes += " only (" + dateOf(span.firstMjd) + " to " + dateOf(span.lastMjd)
+            + "); dates outside it were not compared.\n";
     }
     if (!notes.empty()) {
         text += "\n" + notes;

@@ -301,6 +301,16 @@ TEST(EphemAccuracyTool, PrintsOneRowPerPlanetAndNotesAClippedReference)
     std::remove(csvPath.c_str());
 }
 
+TEST(EphemAccuracyTool, ReadsDatesBeforeYearZero)
+{
+    const ToolRun run = runTool({"--from", "-0044-03-15", "--to", "-0044-03-25", "--step", "5"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("dates: -0044-03-15 to -0044-03-25, every 5 days\n"), std::string::npos) << run.out;
+    // Outside every reference's span: no planet is compared, and each says why.
+    EXPECT_NE(run.out.find("| Mercury | eraPlan94 | - | - | 0 |"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Neptune: eraPlan94 holds for 1000-3000 only"), std::string::npos) << run.out;
+}
+
 TEST(EphemAccuracyTool, PrintsUsageForHelp)
 {
     const ToolRun run = runTool({"--help"});
@@ -320,6 +330,9 @@ TEST(EphemAccuracyTool, RejectsABadCommandLineWithOneLine)
         {"--from", "1582-10-10"},
         {"--from", "200-01-01"},
         {"--from", "2000-1-01"},
+        {"--from", "--2000-01-01"},
+        {"--from", "2000--1-01"},
+        {"--from", "+2000-01-01"},
         {"--to", "2000-01-01x"},
         {"--to", ""},
         {"--step", "0"},
