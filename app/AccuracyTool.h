@@ -1,0 +1,105 @@
+#pragma once
+// ephem-accuracy: how far the element ephemeris (PlanetPosition) is from
+// independent reference ephemerides, planet by planet, over a range of dates.
+// References: ERFA's eraPlan94 (Simon et al. 1994) for Mercury to Neptune, and
+// libnova's Pluto series (Meeus, Astronomical Algorithms, chapter 37). Both
+// are compared in the heliocentric ecliptic and equinox J2000 frame, with the
+// model date (MJD) taken as TT.
+
+#include "UEphem.h"
+
+#include <array>
+#include <functional>
+#include <iosfwd>
+#include <string_view>
+
+// A Cartesian vector: x, y, z in AU.
+struct AccuracyVector {
+    double x = 0.0; // AU
+    double y = 0.0; // AU
+    double z = 0.0; // AU
+};
+
+// Mean obliquity of the ecliptic at J2000.0 (IAU 1976), arcseconds. eraPlan94
+// turns its ecliptic theory to the equator with exactly this angle, so turning
+// back with it recovers the theory's ecliptic without a residual tilt.
+inline constexpr double J2000ObliquityArcsec = 84381.448;
+
+// Turns a vector given in the mean equator and equinox of J2000 into the
+// ecliptic and equinox of J2000: a rotation by J2000ObliquityArcsec about the
+// x axis, which points to the equinox in both frames.
+AccuracyVector EquatorialToEclipticJ2000(const AccuracyVector& v);
+
+// Angle between the directions of two non-zero vectors, degrees in [0, 180];
+// exact for tiny angles as well (atan2 of the cross and dot products).
+double AngleBetweenDeg(const AccuracyVector& a, const AccuracyVector& b);
+
+// MJD (days) of 00:00 on a calendar date, in the convention FormatModelDate
+// writes: Gregorian calendar from 1582-10-15, Julian before, astronomical
+// year numbering (year 0 is 1 BC). Returns false, leaving mjd untouched, for
+// a date that does not exist in that calendar (including 1582-10-05..14) or a
+// year beyond +-1000000.
+bool CalendarDateToMjd(long long year, int month, int day, double& mjd);
+
+// Where the reference of a planet holds: dates firstMjd..lastMjd (MJD taken
+// as TT); outside it the tool does not compare.
+struct ReferenceSpan {
+    double firstMjd = 0.0;     // first valid date, MJD
+    double lastMjd = 0.0;      // last valid date, MJD
+    std::string_view name;     // the reference, e.g. "eraPlan94"
+    std::string_view validity; // the span in words, e.g. "1000-3000"
+};
+
+// The reference span of planet 1..9; an empty span (firstMjd > lastMjd) for
+// any other number.
+ReferenceSpan ReferenceSpanOf(int planet);
+
+// Reference position of planet 1..9 at the date mjd (taken as TT):
+// heliocentric, ecliptic and equinox J2000, AU. For planet 3 this is the
+// Earth-Moon barycentre. Returns false, leaving position untouched, for
+// another planet number or a date outside the planet's reference span.
+bool ReferencePosition(int planet, double mjd, AccuracyVector& position);
+
+// One compared date of one planet.
+struct AccuracySample {
+    double mjd = 0.0;              // date, MJD (as TT)
+    int planet = 0;                // 1..9
+    double angleDeg = 0.0;         // angle between the heliocentric directions, degrees
+    double relativeDistance = 0.0; // (model distance - reference distance) / reference distance
+};
+
+// Summary of one planet over the compared dates.
+struct PlanetAccuracy {
+    int planet = 0;                   // 1..9
+    long long dates = 0;              // dates compared (inside the reference span)
+    double firstMjd = 0.0;            // first compared date, MJD
+    double lastMjd = 0.0;             // last compared date, MJD
+    double maxAngleDeg = 0.0;         // largest direction angle, degrees
+    double maxAngleMjd = 0.0;         // date of the largest angle, MJD
+    double rmsAngleDeg = 0.0;         // root mean square of the angles, degrees
+    double maxRelativeDistance = 0.0; // largest |relative distance error|
+};
+
+using AccuracyTable = std::array<PlanetAccuracy, PlanetCount>;
+
+// The dates fromMjd, fromMjd + stepDays, ... up to toMjd (stepDays > 0,
+// fromMjd <= toMjd): compares every planet at each date inside its
+// reference span, hands each sample to sink when one is given (in date order,
+// planets 1..9 within a date), and returns the summaries, index planet - 1.
+AccuracyTable MeasureAccuracy(double fromMjd, double toMjd, double stepDays,
+    const std::function<void(const AccuracySample&)>& sink = {});
+
+// Runs the tool with the command line argv[0..argc-1]:
+//   --from YYYY-MM-DD   first date (default 1800-01-01)
+//   --to YYYY-MM-DD     last date (default 2200-01-01)
+//   --step DAYS         days between dates (default 10)
+//   --csv FILE          also write every sample to FILE
+//   --help              usage on out, nothing else
+// Writes the frame and time scale used, then a Markdown table with one row
+// per planet: the reference and the dates it was compared over, the number of
+// dates, the largest and RMS direction angle (degrees) and the largest
+// relative distance error; a note follows for each planet whose reference
+// does not cover the whole range. Returns 0; 2 for a bad command line, after
+// one line on err and nothing on out; 1 when out or the CSV file cannot be
+// written.
+int RunEphemAccuracy(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

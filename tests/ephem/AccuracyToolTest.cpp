@@ -1,0 +1,365 @@
+// The ephem-accuracy tool: its frame conversion, its references, its
+// statistics, its command line, and the accuracy of the ephemeris itself for
+// the Earth and Mercury around 2000.
+
+#include "AccuracyTool.h"
+#include "ModelDate.h"
+#include "UEphem.h"
+
+#include <gtest/gtest.h>
+
+#include <erfa.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double Obliquity = J2000ObliquityArcsec / 3600.0 * std::numbers::pi / 180.0;
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ToolRun runTool(std::vector<const char*> args)
+{
+    args.insert(args.begin(), "ephem-accuracy");
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunEphemAccuracy(static_cast<int>(args.size()), args.data(), out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::istringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line)) {
+        result.push_back(line);
+    }
+    return result;
+}
+
+double mjdOf(long long year, int month, int day)
+{
+    double mjd = 0.0;
+    EXPECT_TRUE(CalendarDateToMjd(year, month, day, mjd)) << year << '-' << month << '-' << day;
+    return mjd;
+}
+
+AccuracyVector cross(const AccuracyVector& a, const AccuracyVector& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// Longitude of the ascending node (degrees) of the plane through the Sun and
+// the reference positions of a planet at two dates.
+double nodeOfPlane(int planet, double mjd1, double mjd2)
+{
+    AccuracyVector a;
+    AccuracyVector b;
+    EXPECT_TRUE(ReferencePosition(planet, mjd1, a));
+    EXPECT_TRUE(ReferencePosition(planet, mjd2, b));
+    const AccuracyVector pole = cross(a, b);
+    return std::atan2(pole.x, -pole.y) * 180.0 / std::numbers::pi;
+}
+
+} // namespace
+
+TEST(EquatorialToEclipticJ2000, TurnsDirectionsOnTheEquinoxAndThePoles)
+{
+    const double c = std::cos(Obliquity);
+    const double s = std::sin(Obliquity);
+    struct Case {
+        const char* what;
+        AccuracyVector equatorial;
+        AccuracyVector ecliptic;
+    };
+    const Case cases[] = {
+        {"equinox, where equator and ecliptic cross", {1, 0, 0}, {1, 0, 0}},
+        {"ecliptic at longitude 90", {0, c, s}, {0, 1, 0}},
+        {"ecliptic north pole", {0, -s, c}, {0, 0, 1}},
+        {"equator at right ascension 6h", {0, 1, 0}, {0, c, -s}},
+        {"celestial north pole", {0, 0, 1}, {0, s, c}},
+        {"equinox, scaled and reversed", {-2.5, 0, 0}, {-2.5, 0, 0}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const AccuracyVector got = EquatorialToEclipticJ2000(k.equatorial);
+        EXPECT_NEAR(got.x, k.ecliptic.x, 1e-15);
+        EXPECT_NEAR(got.y, k.ecliptic.y, 1e-15);
+        EXPECT_NEAR(got.z, k.ecliptic.z, 1e-15);
+    }
+}
+
+TEST(EquatorialToEclipticJ2000, UsesTheObliquityThatEraPlan94TurnsBy)
+{
+    // ERFA's IAU 1976 obliquity at J2000.0 is the angle eraPlan94 turns its
+    // ecliptic theory to the equator by.
+    EXPECT_NEAR(Obliquity, eraObl80(2451545.0, 0.0), 1e-15);
+    // So the Earth-Moon barycentre, whose orbit the theory puts exactly in
+    // the J2000 ecliptic at J2000.0, comes back in that plane to rounding.
+    // With the IAU 2006 value (84381.406") z would be about 2e-7 AU.
+    AccuracyVector emb;
+    ASSERT_TRUE(ReferencePosition(3, 51544.5, emb));
+    EXPECT_NEAR(std::hypot(emb.x, emb.y), 0.983, 0.01);
+    EXPECT_LT(std::fabs(emb.z), 1e-12);
+}
+
+TEST(ReferencePosition, PlutoSeriesIsReferredToTheFixedJ2000Ecliptic)
+{
+    // Referred to the equinox of date, the node of Pluto's orbit would move by
+    // the general precession, 1.397 degrees per century: 2.7 degrees between
+    // these two 20-year chords. In the fixed J2000 frame it moves by a few
+    // hundredths (secular drift about -0.01 degree per century, plus the
+    // periodic terms), and it sits at Pluto's J2000 node, 110.3 degrees.
+    const double early = nodeOfPlane(9, mjdOf(1885, 1, 1), mjdOf(1905, 1, 1));
+    const double late = nodeOfPlane(9, mjdOf(2079, 1, 1), mjdOf(2099, 1, 1));
+    EXPECT_NEAR(early, 110.3, 0.1);
+    EXPECT_NEAR(late, 110.3, 0.1);
+    EXPECT_LT(std::fabs(late - early), 0.2);
+}
+
+TEST(ReferencePosition, KeepsToEachReferenceSpan)
+{
+    struct Case {
+        int planet;
+        double mjd;
+        bool valid;
+    };
+    const double plutoFirst = mjdOf(1885, 1, 1);
+    const double plutoLast = mjdOf(2099, 12, 31);
+    const Case cases[] = {
+        {9, plutoFirst - 0.5, false},
+        {9, plutoFirst, true},
+        {9, plutoLast, true},
+        {9, plutoLast + 0.5, false},
+        {9, mjdOf(1800, 1, 1), false},
+        {1, mjdOf(1800, 1, 1), true},
+        {8, 51544.5 + 365250.0, true},
+        {8, 51544.5 + 365251.0, false},
+        {5, 51544.5 - 365250.0, true},
+        {5, 51544.5 - 365251.0, false},
+        {0, 51544.5, false},
+        {10, 51544.5, false},
+        {3, std::nan(""), false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE("planet " + std::to_string(k.planet) + " at MJD " + std::to_string(k.mjd));
+        AccuracyVector p {7, 7, 7};
+        EXPECT_EQ(ReferencePosition(k.planet, k.mjd, p), k.valid);
+        if (!k.valid) {
+            EXPECT_EQ(p.x, 7.0);
+        }
+    }
+}
+
+TEST(CalendarDateToMjd, FollowsTheCalendarsOfTheDateDisplay)
+{
+    struct Case {
+        long long year;
+        int month;
+        int day;
+        bool valid;
+        double mjd;
+    };
+    const Case cases[] = {
+        {1858, 11, 17, true, 0},
+        {2000, 1, 1, true, 51544},
+        {2000, 2, 29, true, 51603},
+        {1800, 1, 1, true, -21504},
+        {2200, 1, 1, true, 124593},
+        {1582, 10, 15, true, -100840}, // first Gregorian day
+        {1582, 10, 4, true, -100841},  // last Julian day
+        {1582, 10, 10, false, 0},      // dropped in the reform
+        {1900, 2, 29, false, 0},       // not a Gregorian leap year
+        {1500, 2, 29, true, -131009},  // a Julian leap year
+        {-44, 3, 15, true, -694940},
+        {2001, 2, 29, false, 0},
+        {2000, 4, 31, false, 0},
+        {2000, 13, 1, false, 0},
+        {2000, 0, 1, false, 0},
+        {2000, 1, 0, false, 0},
+        {2000000, 1, 1, false, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.year) + "-" + std::to_string(k.month) + "-" + std::to_string(k.day));
+        double mjd = 12345.0;
+        ASSERT_EQ(CalendarDateToMjd(k.year, k.month, k.day, mjd), k.valid);
+        if (k.valid) {
+            EXPECT_EQ(mjd, k.mjd);
+            char text[48];
+            std::snprintf(text, sizeof text, "%s%04lld-%02d-%02d 00:00", k.year < 0 ? "-" : "", std::llabs(k.year),
+                k.month, k.day);
+            EXPECT_EQ(FormatModelDate(mjd), text);
+        } else {
+            EXPECT_EQ(mjd, 12345.0);
+        }
+    }
+}
+
+TEST(MeasureAccuracy, SummarisesTheSamplesItHandsOut)
+{
+    std::vector<AccuracySample> samples;
+    const AccuracyTable table = MeasureAccuracy(mjdOf(1880, 1, 1), mjdOf(1890, 1, 1), 100.0,
+        [&](const AccuracySample& sample) { samples.push_back(sample); });
+    for (int planet = 1; planet <= PlanetCount; ++planet) {
+        SCOPED_TRACE(PlanetName(planet));
+        const PlanetAccuracy& row = table[static_cast<std::size_t>(planet - 1)];
+        EXPECT_EQ(row.planet, planet);
+        long long count = 0;
+        double maxAngle = 0.0;
+        double sumOfSquares = 0.0;
+        double maxDistance = 0.0;
+        for (const AccuracySample& s : samples) {
+            if (s.planet == planet) {
+                ++count;
+                maxAngle = std::max(maxAngle, s.angleDeg);
+                sumOfSquares += s.angleDeg * s.angleDeg;
+                maxDistance = std::max(maxDistance, std::fabs(s.relativeDistance));
+                if (count == 1) {
+                    EXPECT_EQ(row.firstMjd, s.mjd);
+                }
+                EXPECT_LE(s.mjd, row.lastMjd);
+            }
+        }
+        // 1880-01-01 + 37 x 100 days, every planet but Pluto; Pluto's series
+        // starts on 1885-01-01, so only the dates from 1885-03-15 on count.
+        EXPECT_EQ(row.dates, planet == 9 ? 18 : 37);
+        EXPECT_EQ(count, row.dates);
+        EXPECT_EQ(row.maxAngleDeg, maxAngle);
+        EXPECT_DOUBLE_EQ(row.rmsAngleDeg, std::sqrt(sumOfSquares / static_cast<double>(count)));
+        EXPECT_EQ(row.maxRelativeDistance, maxDistance);
+    }
+    EXPECT_EQ(table[8].firstMjd, mjdOf(1880, 1, 1) + 1900.0);
+}
+
+// Bounds derived in docs/accuracy.md ("Why the Earth and Mercury stay within
+// bounds") from what the model leaves out relative to the theory behind
+// eraPlan94 (Simon et al. 1994) over 50 years either side of J2000: the
+// secular motion of the perihelion, node, inclination and eccentricity, the
+// rounding of the table's J2000 values, and the sum of the amplitudes of the
+// theory's periodic terms. None of them is fitted to the measured figures.
+TEST(MeasureAccuracy, HoldsEarthAndMercuryWithinDerivedBoundsFrom1950To2050)
+{
+    const AccuracyTable table = MeasureAccuracy(mjdOf(1950, 1, 1), mjdOf(2050, 1, 1), 1.0);
+    struct Bound {
+        int planet;
+        double angleDeg;
+        double relativeDistance;
+    };
+    const Bound bounds[] = {
+        {1, 0.066, 3.9e-4},  // Mercury: perihelion drift 0.080 deg dominates
+        {3, 0.026, 1.4e-4}}; // Earth-Moon barycentre: periodic terms and the ecliptic's tilt
+    for (const Bound& b : bounds) {
+        SCOPED_TRACE(PlanetName(b.planet));
+        const PlanetAccuracy& row = table[static_cast<std::size_t>(b.planet - 1)];
+        EXPECT_EQ(row.dates, 36526);
+        EXPECT_LT(row.maxAngleDeg, b.angleDeg);
+        EXPECT_LT(row.maxRelativeDistance, b.relativeDistance);
+        // The errors are real, not a comparison of the model with itself.
+        EXPECT_GT(row.maxAngleDeg, 0.1 * b.angleDeg);
+    }
+}
+
+TEST(EphemAccuracyTool, PrintsOneRowPerPlanetAndNotesAClippedReference)
+{
+    const std::string csvPath = ::testing::TempDir() + "ephem_accuracy_test.csv";
+    const ToolRun run = runTool({"--from", "1880-01-01", "--to", "1890-01-01", "--step", "100", "--csv", csvPath.c_str()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.err.empty());
+    const std::vector<std::string> out = lines(run.out);
+    ASSERT_GE(out.size(), 17u);
+    EXPECT_NE(out[1].find("84381.448"), std::string::npos);
+    EXPECT_NE(out[2].find("TT"), std::string::npos);
+    EXPECT_EQ(out[3], "dates: 1880-01-01 to 1890-01-01, every 100 days");
+    EXPECT_EQ(out[5].rfind("| planet |", 0), 0u);
+    for (int planet = 1; planet <= PlanetCount; ++planet) {
+        const std::string& row = out[static_cast<std::size_t>(6 + planet)];
+        SCOPED_TRACE(row);
+        EXPECT_EQ(row.rfind("| " + std::string(PlanetName(planet)) + " | ", 0), 0u);
+        EXPECT_EQ(std::count(row.begin(), row.end(), '|'), 10);
+    }
+    EXPECT_NE(out[15].find("| 1885-03-15 | 1889-11-09 | 18 |"), std::string::npos);
+    EXPECT_EQ(out[17].rfind("Pluto: libnova holds for 1885-2099 only", 0), 0u);
+    EXPECT_EQ(out.size(), 18u) << "only Pluto's reference is clipped";
+
+    std::ifstream csv(csvPath);
+    std::string text((std::istreambuf_iterator<char>(csv)), std::istreambuf_iterator<char>());
+    const std::vector<std::string> rows = lines(text);
+    ASSERT_EQ(rows.size(), 1u + 8 * 37 + 18);
+    EXPECT_EQ(rows[0], "mjd,year,planet,name,angle_deg,rel_distance");
+    EXPECT_EQ(rows[1].rfind("7715,1880.0014,1,Mercury,", 0), 0u);
+    std::remove(csvPath.c_str());
+}
+
+TEST(EphemAccuracyTool, ReadsDatesBeforeYearZero)
+{
+    const ToolRun run = runTool({"--from", "-0044-03-15", "--to", "-0044-03-25", "--step", "5"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("dates: -0044-03-15 to -0044-03-25, every 5 days\n"), std::string::npos) << run.out;
+    // Outside every reference's span: no planet is compared, and each says why.
+    EXPECT_NE(run.out.find("| Mercury | eraPlan94 | - | - | 0 |"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Neptune: eraPlan94 holds for 1000-3000 only"), std::string::npos) << run.out;
+}
+
+TEST(EphemAccuracyTool, PrintsUsageForHelp)
+{
+    const ToolRun run = runTool({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("usage: ephem-accuracy", 0), 0u);
+    EXPECT_NE(run.out.find("--csv FILE"), std::string::npos);
+    EXPECT_TRUE(run.err.empty());
+}
+
+TEST(EphemAccuracyTool, RejectsABadCommandLineWithOneLine)
+{
+    const std::vector<std::vector<const char*>> cases = {
+        {"--frobnicate"},
+        {"1900-01-01"},
+        {"--from"},
+        {"--from", "2000-13-01"},
+        {"--from", "1582-10-10"},
+        {"--from", "200-01-01"},
+        {"--from", "2000-1-01"},
+        {"--from", "--2000-01-01"},
+        {"--from", "2000--1-01"},
+        {"--from", "+2000-01-01"},
+        {"--to", "2000-01-01x"},
+        {"--to", ""},
+        {"--step", "0"},
+        {"--step", "-10"},
+        {"--step", "nan"},
+        {"--step", "1e-6"}, // four hundred years of it is too many dates
+        {"--csv", ""},
+        {"--from", "2001-01-01", "--to", "2000-01-01"},
+    };
+    for (const auto& args : cases) {
+        std::string shown;
+        for (const char* a : args) {
+            shown += std::string(" '") + a + "'";
+        }
+        SCOPED_TRACE(shown);
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_NE(run.err.find("see --help"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "want exactly one line: " << run.err;
+    }
+}
+
+TEST(EphemAccuracyTool, FailsWhenTheCsvFileCannotBeWritten)
+{
+    const ToolRun run = runTool({"--from", "2000-01-01", "--to", "2000-01-02", "--csv", "/nonexistent-dir/a.csv"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_NE(run.err.find("/nonexistent-dir/a.csv"), std::string::npos);
+}
