@@ -1,6 +1,7 @@
 // The program entry: the windows in their start-up order, then the event loop
 // until the main window closes.
 
+#include "AppIdentity.h"
 #include "GLSceneViewer.h"
 #include "Startup.h"
 #include "Unit1.h"
@@ -17,6 +18,8 @@ int main(int argc, char* argv[])
     InstallViewerSurfaceFormat();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Solar System"));
+    QGuiApplication::setDesktopFileName(ApplicationId());
+    QApplication::setWindowIcon(ApplicationIcon());
 
     try {
         TApplicationWindows windows = CreateApplicationWindows();
