@@ -36,10 +36,14 @@ for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6openglwidgets6; do
   grep -q "\b$lib\b" <<<"$depends" || fail "Depends does not name $lib"
 done
 
-# Lintian's errors fail the test; its warnings are shown.
-findings=$(lintian "$deb" 2>/dev/null || true)
+# Lintian's errors fail the test; its warnings are shown. It exits with 1 on
+# errors and with 2 when it could not check the package at all. (As root it
+# also warns that it should not run as root, on stderr.)
+status=0
+findings=$(lintian "$deb" 2>"$root/build/lintian.log") || status=$?
 [ -z "$findings" ] || printf 'lintian:\n%s\n' "$findings"
-! grep -q '^E:' <<<"$findings" || fail "lintian reports errors"
+[ "$status" -lt 2 ] || { cat "$root/build/lintian.log" >&2; fail "lintian could not check the package"; }
+[ "$status" -eq 0 ] && ! grep -q '^E:' <<<"$findings" || fail "lintian reports errors"
 
 if dpkg-query -W -f='${Status}' solar-system 2>/dev/null | grep -q "install ok installed"; then
   echo "solar-system is installed on this machine already; the install test would replace it, skipped."
