@@ -1,6 +1,7 @@
 // The program entry: the windows in their start-up order, then the event loop
 // until the main window closes.
 
+#include "AppIdentity.h"
 #include "GLSceneViewer.h"
 #include "Startup.h"
 
@@ -58,6 +59,8 @@ int main(int argc, char* argv[])
         g_qtHandler(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category), m.text);
     g_held.clear();
     QApplication::setApplicationName(QStringLiteral("Solar System"));
+    QGuiApplication::setDesktopFileName(ApplicationId());
+    QApplication::setWindowIcon(ApplicationIcon());
 
     return RunViewer();
 }

@@ -9,6 +9,7 @@ packages=(
   libgl1-mesa-dri libglx-mesa0 fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev libbenchmark-dev liberfa-dev libnova-dev gnuplot-nox
   xvfb xauth x11-xserver-utils imagemagick
+  librsvg2-bin desktop-file-utils appstream lintian dpkg-dev file x11-utils
 )
 
 missing=()

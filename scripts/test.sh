@@ -15,6 +15,8 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$jobs"
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir "$build" --output-on-failure -j"$jobs"
+# The Debian package of this build: its contents, lintian, install, run, removal.
+bash "$root/scripts/test-package.sh"
 
 asan="$root/build-sanitize"
 cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DSOLAR_BENCH=OFF -DSOLAR_SANITIZE=ON >/dev/null
