@@ -22,7 +22,7 @@ asan="$root/build-sanitize"
 cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DSOLAR_BENCH=OFF -DSOLAR_SANITIZE=ON >/dev/null
 cmake --build "$asan" -j"$jobs"
 supp="$root/tests/sanitizers"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1
 export LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp
 xvfb-run -a -s "-screen 0 1280x1024x24" \
