@@ -1,6 +1,7 @@
 #include "AccuracyTool.h"
 
 #include "ModelDate.h"
+#include "ToolNumbers.h"
 #include "UEphem.h"
 
 #include <erfa.h>
@@ -111,27 +112,6 @@ bool parseDate(std::string_view text, double& mjd)
     return CalendarDateToMjd(negative ? -year : year, month, day, mjd);
 }
 
-// Reads a whole argument as a finite double; from_chars ignores the locale.
-bool parseNumber(std::string_view text, double& value)
-{
-    const char* const end = text.data() + text.size();
-    double parsed = 0.0;
-    const auto [stop, error] = std::from_chars(text.data(), end, parsed);
-    if (error != std::errc() || stop != end || !std::isfinite(parsed)) {
-        return false;
-    }
-    value = parsed;
-    return true;
-}
-
-// Shortest text that reads back to the same double.
-void appendShortest(std::string& line, double value)
-{
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    line.append(text, static_cast<std::size_t>(result.ptr - text));
-}
-
 void appendFormatted(std::string& line, double value, std::chars_format format, int precision)
 {
     char text[48];
@@ -220,7 +200,7 @@ std::string parseOptions(int argc, const char* const* argv, Options& options)
             }
             options.csvPath = value;
         } else if (option == "--step") {
-            if (!parseNumber(value, options.stepDays) || !(options.stepDays > 0.0)) {
+            if (!ParseFiniteNumber(value, options.stepDays) || !(options.stepDays > 0.0)) {
                 return quoted(value) + " is not a positive number of days for --step";
             }
         } else if (!parseDate(value, option == "--from" ? options.fromMjd : options.toMjd)) {
@@ -415,7 +395,7 @@ int RunEphemAccuracy(int argc, const char* const* argv, std::ostream& out, std::
     std::string line;
     const auto writeSample = [&](const AccuracySample& sample) {
         line.clear();
-        appendShortest(line, sample.mjd);
+        AppendShortest(line, sample.mjd);
         line += ',';
         appendFormatted(line, decimalYear(sample.mjd), std::chars_format::fixed, 4);
         line += ',';
@@ -423,9 +403,9 @@ int RunEphemAccuracy(int argc, const char* const* argv, std::ostream& out, std::
         line += ',';
         line += PlanetName(sample.planet);
         line += ',';
-        appendShortest(line, sample.angleDeg);
+        AppendShortest(line, sample.angleDeg);
         line += ',';
-        appendShortest(line, sample.relativeDistance);
+        AppendShortest(line, sample.relativeDistance);
         line += '\n';
         csv << line;
     };
@@ -446,7 +426,7 @@ int RunEphemAccuracy(int argc, const char* const* argv, std::ostream& out, std::
                        "time: the MJD taken as TT (eraPlan94 wants TDB, which stays within 2 ms of TT)\n"
                        "dates: ";
     text += dateOf(options.fromMjd) + " to " + dateOf(options.toMjd) + ", every ";
-    appendShortest(text, options.stepDays);
+    AppendShortest(text, options.stepDays);
     text += " days\n\n"
             "| planet | reference | from | to | dates | max angle (deg) | max on | RMS angle (deg) | max abs(dr)/r |\n"
             "|---|---|---|---|--:|--:|---|--:|--:|\n";

@@ -1,13 +1,12 @@
 #include "PlanetPositionsTool.h"
 
+#include "ToolNumbers.h"
 #include "UEphem.h"
 
-#include <charconv>
 #include <cmath>
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -31,35 +30,6 @@ void printUsage(std::ostream& out, const char* program)
         << "\n"
         << "Exit status: 0 on success, 2 for a date that is not a number or has no finite\n"
         << "position, 1 when the output cannot be written.\n";
-}
-
-// Reads a whole argument as a finite double. from_chars ignores the locale,
-// so "51544.5" means the same under every decimal separator.
-bool parseMjd(std::string_view text, double& mjd)
-{
-    const char* const end = text.data() + text.size();
-    double value = 0.0;
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end || !std::isfinite(value)) {
-        return false;
-    }
-    mjd = value;
-    return true;
-}
-
-// Shortest text that reads back to the same double.
-void appendNumber(std::string& line, double value)
-{
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    line.append(text, static_cast<std::size_t>(result.ptr - text));
-}
-
-void appendNumber(std::string& line, int value)
-{
-    char text[16];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    line.append(text, static_cast<std::size_t>(result.ptr - text));
 }
 
 } // namespace
@@ -87,7 +57,7 @@ int RunPlanetPositions(int argc, const char* const* argv, std::ostream& out, std
     std::vector<double> dates;
     for (int i = 1; i < argc; ++i) {
         double mjd = 0.0;
-        if (!parseMjd(argv[i], mjd)) {
+        if (!ParseFiniteNumber(argv[i], mjd)) {
             err << program << ": '" << argv[i]
                 << "' is not a finite Modified Julian Date; give dates as plain numbers, e.g. 51544.5\n";
             return UsageError;
@@ -110,18 +80,18 @@ int RunPlanetPositions(int argc, const char* const* argv, std::ostream& out, std
             if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
                 err << program << ": MJD ";
                 std::string date;
-                appendNumber(date, mjd);
+                AppendShortest(date, mjd);
                 err << date << " is too far from J2000 for a finite position\n";
                 return UsageError;
             }
-            appendNumber(table, mjd);
+            AppendShortest(table, mjd);
             table += ',';
-            appendNumber(table, planet);
+            AppendShortest(table, planet);
             table += ',';
             table += PlanetName(planet);
             for (const double coordinate : {x, y, z}) {
                 table += ',';
-                appendNumber(table, coordinate);
+                AppendShortest(table, coordinate);
             }
             table += '\n';
         }
