@@ -9,6 +9,7 @@ packages=(
   libgl1-mesa-dri libglx-mesa0 fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev libbenchmark-dev liberfa-dev
   xvfb xauth x11-xserver-utils imagemagick
+  libxdamage-dev libxtst-dev
 )
 
 missing=()
