@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make
-  qt6-base-dev libqt6opengl6-dev libgl1-mesa-dev libglu1-mesa-dev libglm-dev
+  qt6-base-dev qt6-base-private-dev libqt6opengl6-dev libgl1-mesa-dev libglu1-mesa-dev libglm-dev
   libgl1-mesa-dri libglx-mesa0 fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev libbenchmark-dev liberfa-dev
   xvfb xauth x11-xserver-utils imagemagick
