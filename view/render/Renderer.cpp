@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace render {
 
@@ -49,6 +50,13 @@ unsigned takeErrors()
             first = e;
     }
     return first;
+}
+
+// Line stipple factor for a pixel ratio: a dash keeps its length in logical
+// pixels, in whole device pixels as the pipeline counts them.
+GLint stippleFactor(float pixelRatio)
+{
+    return GLint(std::clamp(std::lround(pixelRatio), 1L, 256L));
 }
 
 void setViewport(int deviceWidth, int deviceHeight)
@@ -141,6 +149,7 @@ void Renderer::render(const SceneNode& objectRoot, const scene::TGLCamera& camer
     takeErrors(); // whatever the toolkit left is not this frame's
     setViewport(deviceWidth, deviceHeight);
     setFrameState();
+    m_pixelRatio = float(std::max(deviceWidth, 1)) / float(std::max(logicalWidth, 1));
 
     glClearColor(kBackground[0], kBackground[1], kBackground[2], kBackground[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -304,8 +313,9 @@ void Renderer::drawAxes()
     glEnable(GL_LINE_SMOOTH);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glLineWidth(1.0f);
-    glLineStipple(1, kAxisPattern);
+    // One logical pixel wide, dashes of two logical pixels.
+    glLineWidth(m_pixelRatio);
+    glLineStipple(stippleFactor(m_pixelRatio), kAxisPattern);
     glEnable(GL_LINE_STIPPLE);
     glBegin(GL_LINES);
     for (const scene::AxisSegment& s : scene::AxisSegments(m_axisLength)) {
@@ -346,13 +356,13 @@ void Renderer::drawLines(const scene::TLines& lines)
         return;
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_COLOR_BUFFER_BIT);
     glDisable(GL_LIGHTING);
-    glLineWidth(lines.LineWidth);
+    glLineWidth(lines.LineWidth * m_pixelRatio); // logical pixels
     if (lines.AntiAliased)
         glEnable(GL_LINE_SMOOTH);
     else
         glDisable(GL_LINE_SMOOTH);
     if (lines.LinePattern != kSolidPattern) {
-        glLineStipple(1, lines.LinePattern);
+        glLineStipple(stippleFactor(m_pixelRatio), lines.LinePattern);
         glEnable(GL_LINE_STIPPLE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -391,7 +401,8 @@ void Renderer::drawGrid(const scene::TXYZGrid& grid)
 
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_COLOR_BUFFER_BIT);
     glDisable(GL_LIGHTING);
-    glLineWidth(grid.LineWidth); // a width below one still draws one pixel
+    // Logical pixels; a width below one device pixel still draws one.
+    glLineWidth(grid.LineWidth * m_pixelRatio);
     if (grid.AntiAliased)
         glEnable(GL_LINE_SMOOTH);
     else
