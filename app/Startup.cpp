@@ -1,7 +1,13 @@
 #include "Startup.h"
 
+#include "Cadencer.h"
+#include "GLSceneViewer.h"
 #include "Unit1.h"
 #include "Unit2.h"
+
+#include <QApplication>
+
+#include <exception>
 
 TApplicationWindows CreateApplicationWindows()
 {
@@ -14,4 +20,27 @@ TApplicationWindows CreateApplicationWindows()
     w.Form2->setAttribute(Qt::WA_QuitOnClose, false);
     w.Form1->Edit2Change();
     return w;
+}
+
+int RunApplication(const TErrorReport& report)
+{
+    try {
+        TApplicationWindows windows = CreateApplicationWindows();
+        int status = 0;
+        TForm1* form1 = windows.Form1.get();
+        QObject::connect(form1->GLSceneViewer1, &TGLSceneViewer::openGLFailed, form1, [&](const QString& message) {
+            form1->GLCadencer1->stop();
+            windows.Form2->hide();
+            form1->hide();
+            status = 1;
+            report(message.toStdString());
+            QCoreApplication::exit(1);
+        });
+        form1->show();
+        const int loop = QApplication::exec();
+        return status != 0 ? status : loop;
+    } catch (const std::exception& e) {
+        report(e.what());
+        return 1;
+    }
 }

@@ -4,7 +4,9 @@
 #include "Unit1.h"
 #include "Unit2.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 // The settings window forwards to the main window, so it is declared last
 // and destroyed first.
@@ -17,3 +19,14 @@ struct TApplicationWindows {
 // settings window, then applies the body sizes from the settings' fields.
 // Throws what the main window throws when no OpenGL context can be made.
 TApplicationWindows CreateApplicationWindows();
+
+// How a failure is reported to the user.
+using TErrorReport = std::function<void(const std::string& message)>;
+
+// The program after the QApplication: creates the windows, shows the main
+// window and runs the event loop until it closes; returns the exit status.
+// OpenGL failures are reported through `report` and give status 1, whether
+// they are found while the windows are made (no context) or when the view
+// gets its context (too old, no framebuffer objects); the windows are then
+// hidden and the event loop ends.
+int RunApplication(const TErrorReport& report);

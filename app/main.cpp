@@ -3,13 +3,23 @@
 
 #include "GLSceneViewer.h"
 #include "Startup.h"
-#include "Unit1.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 #include <cstdio>
-#include <exception>
+#include <string>
+
+namespace {
+
+// The application's standard error report: standard error and a message box.
+void ReportError(const std::string& message)
+{
+    std::fprintf(stderr, "%s\n", message.c_str());
+    QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromLocal8Bit(message.c_str()));
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -18,13 +28,5 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Solar System"));
 
-    try {
-        TApplicationWindows windows = CreateApplicationWindows();
-        windows.Form1->show();
-        return app.exec();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromLocal8Bit(e.what()));
-        return 1;
-    }
+    return RunApplication(&ReportError);
 }

@@ -42,8 +42,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     f.setPixelSize(11);
     setFont(f);
 
-    // No drawing without a context: fail here, while the window is made.
-    CheckOpenGL();
+    // A window system without OpenGL must be found before the window is
+    // shown; the viewer checks what its own context can do when it gets it.
+    CheckOpenGLContext();
 
     GLScene1 = scene::BuildSolarScene();
 
