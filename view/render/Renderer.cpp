@@ -114,6 +114,7 @@ void Renderer::initialize()
     // Lists of a previous context are gone with it.
     m_sphereLists.clear();
     m_gridLists.clear();
+    m_linesLists.clear();
     GLint maxLights = 8;
     glGetIntegerv(GL_MAX_LIGHTS, &maxLights);
     m_maxLights = std::clamp(int(maxLights), 0, 8);
@@ -126,8 +127,11 @@ void Renderer::release()
         glDeleteLists(list, 1);
     for (const auto& [key, list] : m_gridLists)
         glDeleteLists(list, 1);
+    for (const auto& [lines, compiled] : m_linesLists)
+        glDeleteLists(compiled.list, 1);
     m_sphereLists.clear();
     m_gridLists.clear();
+    m_linesLists.clear();
 }
 
 void Renderer::clear(int deviceWidth, int deviceHeight)
@@ -370,13 +374,39 @@ void Renderer::drawLines(const scene::TLines& lines)
     setLineColor(lines.LineColor);
 
     const bool nodeColors = (lines.Options & scene::loUseNodeColorForLines) != 0;
-    glBegin(GL_LINE_STRIP);
-    for (const scene::TLinesNode& n : lines.Nodes) {
-        if (nodeColors)
-            glColor4fv(glm::value_ptr(n.Color));
-        glVertex3fv(glm::value_ptr(n.Position));
+    const auto strip = [&] {
+        glBegin(GL_LINE_STRIP);
+        for (const scene::TLinesNode& n : lines.Nodes) {
+            if (nodeColors)
+                glColor4fv(glm::value_ptr(n.Color));
+            glVertex3fv(glm::value_ptr(n.Position));
+        }
+        glEnd();
+    };
+    // The orbits are traced once and drawn every frame: compiled, they are
+    // not sent again. Compared node by node, so any change recompiles.
+    LinesList& compiled = m_linesLists[&lines];
+    const bool same = compiled.list != 0 && compiled.nodeColors == nodeColors &&
+                      compiled.nodes.size() == lines.Nodes.size() &&
+                      std::equal(compiled.nodes.begin(), compiled.nodes.end(), lines.Nodes.begin(),
+                                 [](const scene::TLinesNode& a, const scene::TLinesNode& b) {
+                                     return a.Position == b.Position && a.Color == b.Color;
+                                 });
+    if (!same) {
+        if (compiled.list == 0)
+            compiled.list = glGenLists(1);
+        if (compiled.list != 0) {
+            glNewList(compiled.list, GL_COMPILE);
+            strip();
+            glEndList();
+            compiled.nodes = lines.Nodes;
+            compiled.nodeColors = nodeColors;
+        }
     }
-    glEnd();
+    if (compiled.list != 0)
+        glCallList(compiled.list);
+    else
+        strip();
     glPopAttrib();
 }
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace render {
 
@@ -61,6 +62,14 @@ private:
     unsigned m_lastError = 0;   // see lastError()
     std::map<SphereKey, unsigned> m_sphereLists; // display list per unit-sphere tessellation
     std::map<GridKey, unsigned> m_gridLists;     // display list per grid layout
+
+    // A polyline compiled once: its nodes and colour mode when compiled.
+    struct LinesList {
+        std::vector<scene::TLinesNode> nodes;
+        bool nodeColors = false;
+        unsigned list = 0;
+    };
+    std::map<const scene::TLines*, LinesList> m_linesLists; // display list per polyline
 };
 
 // The GL_VERSION string of the current context.
