@@ -17,6 +17,7 @@
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/select.h>
@@ -92,8 +93,16 @@ public:
         for (std::string& a : m_args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
+        // What the programs print (Qt's notes about the environment) would
+        // only clutter the figures.
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
         m_started = Clock::now();
-        if (posix_spawn(&m_pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        const int spawned = posix_spawn(&m_pid, argv[0], &quiet, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&quiet);
+        if (spawned != 0) {
             std::fprintf(stderr, "frame-bench: cannot start %s\n", argv[0]);
             std::exit(1);
         }

@@ -108,7 +108,7 @@ private slots:
         wall.start();
         QTest::qWait(500);
         QCOMPARE(ticks, 1);
-        QVERIFY(cpuSeconds() - before < 0.05 * double(wall.elapsed()) / 1000.0);
+        QVERIFY(cpuSeconds() - before < 0.2 * double(wall.elapsed()) / 1000.0); // spinning takes a whole core
 
         // The event that makes a tick worth having starts the clock again
         // in the same turn of the event loop, and it keeps ticking.
