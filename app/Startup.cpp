@@ -1,5 +1,7 @@
 #include "Startup.h"
 
+#include "Cadencer.h"
+#include "GLSceneViewer.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -22,15 +24,33 @@ TApplicationWindows CreateApplicationWindows()
     return w;
 }
 
-int RunViewer()
+int RunApplication(const TErrorReport& report)
 {
     try {
         TApplicationWindows windows = CreateApplicationWindows();
-        windows.Form1->show();
-        return QApplication::exec();
+        int status = 0;
+        TForm1* form1 = windows.Form1.get();
+        QObject::connect(form1->GLSceneViewer1, &TGLSceneViewer::openGLFailed, form1, [&](const QString& message) {
+            form1->GLCadencer1->stop();
+            windows.Form2->hide();
+            form1->hide();
+            status = 1;
+            report(message.toStdString());
+            QCoreApplication::exit(1);
+        });
+        form1->show();
+        const int loop = QApplication::exec();
+        return status != 0 ? status : loop;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromLocal8Bit(e.what()));
+        report(e.what());
         return 1;
     }
+}
+
+int RunViewer()
+{
+    return RunApplication([](const std::string& message) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromLocal8Bit(message.c_str()));
+    });
 }

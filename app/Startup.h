@@ -4,7 +4,9 @@
 #include "Unit1.h"
 #include "Unit2.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 // The settings window forwards to the main window, so it is declared last
 // and destroyed first.
@@ -18,8 +20,17 @@ struct TApplicationWindows {
 // Throws what the main window throws when no OpenGL context can be made.
 TApplicationWindows CreateApplicationWindows();
 
-// Creates the windows, shows the main one and runs the event loop until it is
-// closed; returns the loop's exit status. A failure to make the windows is
-// shown in a message box and on standard error, and gives 1. Needs a
-// QApplication.
+// How a failure is reported to the user.
+using TErrorReport = std::function<void(const std::string& message)>;
+
+// The program after the QApplication: creates the windows, shows the main
+// window and runs the event loop until it closes; returns the exit status.
+// OpenGL failures are reported through `report` and give status 1, whether
+// they are found while the windows are made (no context) or when the view
+// gets its context (too old, no framebuffer objects); the windows are then
+// hidden and the event loop ends.
+int RunApplication(const TErrorReport& report);
+
+// RunApplication with the application's standard error report: standard
+// error and a message box.
 int RunViewer();

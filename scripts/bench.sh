@@ -1,9 +1,23 @@
 #!/usr/bin/env bash
-# Builds and runs the micro-benchmarks; extra arguments go to Google Benchmark.
+# Builds and runs a benchmark.
+#   bash scripts/bench.sh [ARGS]          micro-benchmarks of the ephemeris;
+#                                         ARGS go to Google Benchmark
+#   bash scripts/bench.sh frames [ROUNDS] the frame benchmark: the viewer
+#                                         against a clear-only Qt OpenGL widget
+#                                         on one virtual X display (Mesa llvmpipe)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 build="$root/build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+if [ "${1:-}" = frames ]; then
+  shift
+  cmake --build "$build" --target solar-system gl-floor frame-bench -j"$(nproc)" >/dev/null
+  export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe QT_QPA_PLATFORM=xcb
+  exec xvfb-run -a -s "-screen 0 1600x1200x24" \
+    "$build/bench/frame-bench" "$build/app/solar-system" "$build/bench/gl-floor" "$@"
+fi
+
 cmake --build "$build" --target ephem-bench -j"$(nproc)"
 "$build/bench/ephem-bench" "$@"

@@ -1,5 +1,6 @@
 #include "Cadencer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
@@ -40,6 +41,21 @@ TGLCadencer::TGLCadencer(QObject* parent, Clock clock)
       m_report(&reportToUser)
 {
     m_origin = m_clock();
+    // Whatever makes a tick worth having again (the play switch, the window
+    // coming back on screen) arrives as an event; the dispatcher reports
+    // each turn of the loop, blocking (aboutToBlock) or not (awake).
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread())) {
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TGLCadencer::eventLoopTurned);
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, &TGLCadencer::eventLoopTurned);
+    }
+    queueNextTick();
+}
+
+void TGLCadencer::eventLoopTurned()
+{
+    if (!m_waiting || !m_ticking || (m_wanted && !m_wanted()))
+        return;
+    m_waiting = false;
     queueNextTick();
 }
 
@@ -60,6 +76,10 @@ void TGLCadencer::customEvent(QEvent* event)
     tick();
     if (!m_ticking)
         return;
+    if (m_wanted && !m_wanted()) {
+        m_waiting = true;
+        return;
+    }
     if (m_guard.tickHandled(m_queuedMs, wholeMilliseconds(m_clock()))) {
         QTimer::singleShot(1, this, [this] { queueNextTick(); });
         return;

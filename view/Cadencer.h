@@ -2,7 +2,9 @@
 // The frame clock: a tick queued on the GUI thread's own event queue that
 // first lets pending input and the last requested repaint through, then
 // raises progress, then queues the next tick at once. No timer paces it, so
-// the model advances as fast as frames can be drawn.
+// the model advances as fast as frames can be drawn. While a tick would
+// change nothing (see setTickWanted) the clock queues no tick and waits for
+// the event loop's next event instead, so an idle program sleeps.
 
 #include <QObject>
 
@@ -46,6 +48,13 @@ public:
     bool isTicking() const { return m_ticking; }
     void stop() { m_ticking = false; }
 
+    // Asked after every tick, and each time the event loop has handled what
+    // it had while the clock waits: false lets the clock wait for the next
+    // event instead of ticking. Defaults to always true.
+    void setTickWanted(std::function<bool()> wanted) { m_wanted = std::move(wanted); }
+    // True while the clock waits for an event before its next tick.
+    bool isWaiting() const { return m_waiting; }
+
     // How an error escaping a tick is reported; the clock stops after it.
     // Defaults to standard error and a message box.
     void setErrorReport(ErrorReport report) { m_report = std::move(report); }
@@ -62,13 +71,16 @@ protected:
 private:
     void tick();
     void queueNextTick();
+    void eventLoopTurned();
 
     Clock m_clock;
     ErrorReport m_report;
+    std::function<bool()> m_wanted;
     TIdleGuard m_guard;
     double m_origin = 0.0;       // clock reading at creation, seconds
     double m_lastTime = 0.0;     // newTime of the last tick, seconds
     std::int64_t m_queuedMs = 0; // millisecond the pending tick was queued in
     bool m_ticking = true;
     bool m_inTick = false;
+    bool m_waiting = false; // no tick is queued until a tick is wanted again
 };

@@ -4,6 +4,7 @@
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QScopedValueRollback>
 
 #include <chrono>
@@ -31,21 +32,29 @@ void InstallViewerSurfaceFormat()
     QSurfaceFormat::setDefaultFormat(ViewerSurfaceFormat());
 }
 
+void CheckOpenGLContext()
+{
+    QOpenGLContext context;
+    context.setFormat(ViewerSurfaceFormat());
+    if (!context.create())
+        throw EOpenGLError(kNoContextMessage);
+}
+
 void CheckOpenGL()
 {
     QOpenGLContext context;
     context.setFormat(ViewerSurfaceFormat());
     if (!context.create())
-        throw EOpenGLError("Failed to create RenderingContext.");
+        throw EOpenGLError(kNoContextMessage);
     QOffscreenSurface surface;
     surface.setFormat(context.format());
     surface.create();
     if (!surface.isValid() || !context.makeCurrent(&surface))
-        throw EOpenGLError("Failed to create RenderingContext.");
+        throw EOpenGLError(kNoContextMessage);
     const std::string version = render::CurrentOpenGLVersion();
     context.doneCurrent();
     if (!render::OpenGLVersionAtLeast(version.c_str(), 1, 1))
-        throw EOpenGLError("Need at least OpenGL version 1.1");
+        throw EOpenGLError(kOldOpenGLMessage);
 }
 
 TGLSceneViewer::TGLSceneViewer(QWidget* parent) : QOpenGLWidget(parent)
@@ -78,13 +87,26 @@ void TGLSceneViewer::initializeGL()
     // Runs again if the widget moves to another window and gets a new context.
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &TGLSceneViewer::releaseGL,
             Qt::UniqueConnection);
+    // Checked on this context rather than on one made for the purpose, which
+    // would cost the first frame a second context. Qt's widget draws into a
+    // framebuffer object; without them the view would stay black.
+    const std::string version = render::CurrentOpenGLVersion();
+    if (!render::OpenGLVersionAtLeast(version.c_str(), 1, 1))
+        m_failure = QString::fromUtf8(kOldOpenGLMessage);
+    else if (!context()->functions()->hasOpenGLFeature(QOpenGLFunctions::Framebuffers))
+        m_failure = QString::fromUtf8(kNoFramebufferMessage);
+    if (!m_failure.isEmpty()) {
+        // Reported from the event loop, not from inside Qt's initialisation.
+        QMetaObject::invokeMethod(this, [this] { emit openGLFailed(m_failure); }, Qt::QueuedConnection);
+        return;
+    }
     m_renderer.initialize();
     m_glReady = true;
 }
 
 void TGLSceneViewer::paintGL()
 {
-    if (m_drawing)
+    if (m_drawing || !m_failure.isEmpty())
         return;
     const QScopedValueRollback<bool> drawing(m_drawing, true);
     // The framebuffer Qt draws into has the widget's size in device pixels.

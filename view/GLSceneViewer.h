@@ -26,10 +26,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Creates a throw-away context of the viewer's format and checks its version.
-// Throws EOpenGLError "Failed to create RenderingContext." when no context can
-// be made, "Need at least OpenGL version 1.1" when it is older than 1.1.
-// Needs a QGuiApplication.
+// What the user is told when OpenGL cannot draw the viewer.
+inline constexpr const char* kNoContextMessage = "Failed to create RenderingContext.";
+inline constexpr const char* kOldOpenGLMessage = "Need at least OpenGL version 1.1";
+inline constexpr const char* kNoFramebufferMessage =
+    "Need OpenGL framebuffer objects (OpenGL 3.0 or GL_ARB_framebuffer_object)";
+
+// Creates a context of the viewer's format without making it current, so
+// that a window system without OpenGL is found before any window is shown.
+// Cheap: loading the driver, its main cost, serves the viewer's own context
+// too. Throws EOpenGLError kNoContextMessage. Needs a QGuiApplication.
+void CheckOpenGLContext();
+
+// Creates a throw-away context of the viewer's format, makes it current on a
+// throw-away surface and checks its version: throws kNoContextMessage or,
+// when it is older than 1.1, kOldOpenGLMessage. Needs a QGuiApplication.
 void CheckOpenGL();
 
 class TGLSceneViewer : public QOpenGLWidget {
@@ -52,6 +63,15 @@ public:
 
     const render::Renderer& renderer() const { return m_renderer; }
 
+    // Why OpenGL cannot draw this view, found when it got its context
+    // (kOldOpenGLMessage, kNoFramebufferMessage); empty while it can.
+    QString openGLFailure() const { return m_failure; }
+
+signals:
+    // Raised once, from the event loop after the context was made, when
+    // OpenGL cannot draw this view; nothing is drawn from then on.
+    void openGLFailed(const QString& message);
+
 protected:
     void initializeGL() override;
     void paintGL() override;
@@ -66,4 +86,5 @@ private:
     scene::FrameRateMeter m_frameRate{1'000'000'000}; // steady_clock nanoseconds
     bool m_drawing = false;                         // a frame is being drawn
     bool m_glReady = false;                         // the renderer holds GL resources
+    QString m_failure;                              // see openGLFailure()
 };

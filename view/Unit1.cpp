@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <cmath>
 
@@ -56,8 +57,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     f.setPixelSize(11);
     setFont(f);
 
-    // No drawing without a context: fail here, while the window is made.
-    CheckOpenGL();
+    // A window system without OpenGL must be found before the window is
+    // shown; the viewer checks what its own context can do when it gets it.
+    CheckOpenGLContext();
 
     GLScene1 = scene::BuildSolarScene();
 
@@ -84,6 +86,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 
     GLCadencer1 = new TGLCadencer(this);
     connect(GLCadencer1, &TGLCadencer::progress, this, &TForm1::GLCadencer1Progress);
+    // A paused or unseen model needs no ticks: the clock sleeps until input
+    // or the window system changes that, and the viewer repaints on its own.
+    GLCadencer1->setTickWanted([this] { return ModelRuns(); });
 
     FormCreate();
 }
@@ -104,12 +109,23 @@ void TForm1::FormResize()
 
 void TForm1::GLCadencer1Progress(double /*deltaTime*/, double /*newTime*/)
 {
-    if (!Form2 || !Form2->CBPlay->isChecked())
-        return;
-    if (!isVisible())
+    if (!ModelRuns())
         return;
     ModelTime = ModelTime + TimeStep;
     ShowSystem();
+}
+
+bool TForm1::ModelRuns() const
+{
+    return Form2 && Form2->CBPlay->isChecked() && IsShownOnScreen();
+}
+
+bool TForm1::IsShownOnScreen() const
+{
+    // Visible alone stays true while the window is minimised or unmapped,
+    // when nothing is drawn and the model would race ahead unseen.
+    const QWindow* window = windowHandle();
+    return isVisible() && !isMinimized() && window && window->isExposed();
 }
 
 void TForm1::ShowSystem()

@@ -34,6 +34,10 @@ public:
     void FormKeyPress(QChar Key);
     void FormMouseWheel(int WheelDelta);
     void GLCadencer1Progress(double deltaTime, double newTime);
+    // The play switch is on and the window is shown on screen: visible, not
+    // minimised, exposed. Only then does a frame advance the model.
+    bool ModelRuns() const;
+    bool IsShownOnScreen() const;
     void ShowSystem();
     void Edit1Change();
     void Edit2Change();

@@ -1,9 +1,11 @@
-// The frame clock with an injected clock: tick order, times, the idle guard
-// and what an error does.
+// The frame clock with an injected clock: tick order, times, the idle guard,
+// waiting while no tick is wanted, and what an error does.
 
 #include "Cadencer.h"
 
 #include <QtTest>
+
+#include <sys/resource.h>
 
 #include <stdexcept>
 
@@ -83,6 +85,41 @@ private slots:
         QVERIFY(!guard.tickHandled(9, 10)); // a tick that took a millisecond breaks the run
         for (int i = 0; i < 5000; ++i)
             QVERIFY(!guard.tickHandled(11, 11));
+    }
+
+    void aClockNobodyNeedsWaitsForAnEventAndThenTicksAtOnce()
+    {
+        bool wanted = false;
+        int ticks = 0;
+        TGLCadencer clock(nullptr, [] { return 5.0; });
+        clock.setTickWanted([&] { return wanted; });
+        QObject::connect(&clock, &TGLCadencer::progress, [&] { ++ticks; });
+        QTRY_VERIFY(clock.isWaiting());
+        QCOMPARE(ticks, 1); // the first tick finds nothing to do
+
+        // Waiting costs nothing: no ticks, next to no processor time.
+        const auto cpuSeconds = [] {
+            rusage u{};
+            getrusage(RUSAGE_SELF, &u);
+            return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+        };
+        const double before = cpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        QTest::qWait(500);
+        QCOMPARE(ticks, 1);
+        QVERIFY(cpuSeconds() - before < 0.2 * double(wall.elapsed()) / 1000.0); // spinning takes a whole core
+
+        // The event that makes a tick worth having starts the clock again
+        // in the same turn of the event loop, and it keeps ticking.
+        QTimer::singleShot(0, [&] { wanted = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(ticks > 100, 1000);
+        QVERIFY(!clock.isWaiting());
+        wanted = false;
+        QTRY_VERIFY(clock.isWaiting());
+        const int stopped = ticks;
+        QTest::qWait(50);
+        QCOMPARE(ticks, stopped);
     }
 
     void anIdleClockStillTicksThroughItsTimer()

@@ -1,33 +1,45 @@
-// Start-up without a usable OpenGL: the main window refuses to be made, with
-// the message the user is shown, instead of crashing later.
+// The program without a usable OpenGL: it tells the user why, with the
+// messages they are shown, and ends with status 1 instead of crashing or
+// showing a black window. Which OpenGL is missing is fixed when the process
+// starts, so each case runs in a process of its own (see CMakeLists.txt).
 
+#include "GLSceneViewer.h"
 #include "Startup.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QtTest>
-
-#include <stdexcept>
 
 class StartupTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void noContextIsReportedWhileTheMainWindowIsMade()
+    void anOpenGLFailureIsReportedAndEndsTheProgram()
     {
-        QString message;
-        try {
-            TApplicationWindows w = CreateApplicationWindows();
-        } catch (const std::exception& e) {
-            message = QString::fromUtf8(e.what());
-        }
-        QCOMPARE(message, QStringLiteral("Failed to create RenderingContext."));
+        const QString expected = QString::fromLocal8Bit(qgetenv("STARTUP_EXPECTED"));
+        QStringList reports;
+        bool windowShownAtReport = false;
+        // A failure that is never reported must not hang the test.
+        QTimer::singleShot(20000, [] { QCoreApplication::exit(3); });
+        const int status = RunApplication([&](const std::string& message) {
+            reports << QString::fromStdString(message);
+            for (const QWidget* w : QApplication::topLevelWidgets())
+                windowShownAtReport = windowShownAtReport || w->isVisible();
+        });
+        QCOMPARE(reports, QStringList{expected});
+        QCOMPARE(status, 1);
+        QVERIFY(!windowShownAtReport);
     }
 };
 
 int main(int argc, char* argv[])
 {
-    // An X connection without any OpenGL integration: no context can be made.
-    qputenv("QT_XCB_GL_INTEGRATION", "none");
+    if (qgetenv("STARTUP_EXPECTED").isEmpty()) {
+        // An X connection without any OpenGL integration: no context at all.
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+        qputenv("STARTUP_EXPECTED", kNoContextMessage);
+    }
+    InstallViewerSurfaceFormat();
     QApplication app(argc, argv);
     StartupTest test;
     return QTest::qExec(&test, argc, argv);

@@ -20,6 +20,7 @@ public:
 
 private slots:
     void pictureKeepsItsLayoutAtTwiceTheResolution();
+    void linesAndDashesKeepTheirSizeInLogicalPixels();
 };
 
 void RenderedHighDpiTest::pictureKeepsItsLayoutAtTwiceTheResolution()
@@ -82,6 +83,53 @@ void RenderedHighDpiTest::pictureKeepsItsLayoutAtTwiceTheResolution()
     const glm::vec2 dark = w.project({3.3f, 0.1f, 0.4f});
     const Rgb darkSide = pixel(image, int(dark.x), int(dark.y));
     QVERIFY2(sameColor(darkSide, {61, 61, 10}), describe(darkSide, int(dark.x), int(dark.y)));
+    QCOMPARE(w.viewer.renderer().lastError(), 0u);
+}
+
+void RenderedHighDpiTest::linesAndDashesKeepTheirSizeInLogicalPixels()
+{
+    ViewerWindow w(121, 101);
+    QVERIFY(w.exposed());
+    w.scene.XYZGrid1->Visible = false;
+    w.scene.Lines[1]->AddNode({-3, 2, 0});
+    w.scene.Lines[1]->AddNode({3, 2, 0});
+    w.lookFrom({0, 0, 100}, w.scene.dcSynSustem);
+    const QImage image = w.shot();
+    const glm::vec2 centre = w.project({0, 0, 0});
+
+    // A one-pixel orbit is two device pixels thick.
+    const int column = int(centre.x) + 40;
+    const int row = int(w.project({0, 2, 0}).y);
+    int lit = 0;
+    for (int y = row - 4; y <= row + 4; ++y)
+        lit += sameColor(pixel(image, column, y), {255, 255, 255}, 0);
+    QCOMPARE(lit, 2);
+
+    // The +X axis lies on the boundary of two device rows. Summed across
+    // the line, a dash is two device pixels of full red; the dashes repeat
+    // every eight device pixels, four on and four off.
+    const int y0 = int(centre.y);
+    auto across = [&](int x) {
+        int sum = 0;
+        for (int y = y0 - 3; y <= y0 + 2; ++y)
+            sum += pixel(image, x, y).r;
+        return sum;
+    };
+    constexpr int kFirst = 12;
+    constexpr int kCount = 48;
+    int darkRun = 0;
+    int longestDark = 0;
+    for (int i = 0; i < kCount; ++i) {
+        const int x = int(centre.x) + kFirst + i;
+        darkRun = across(x) == 0 ? darkRun + 1 : 0;
+        longestDark = std::max(longestDark, darkRun);
+        QVERIFY2(std::abs(across(x) - across(x + 8)) <= 4, QByteArray::number(i));
+        int window = 0;
+        for (int j = 0; j < 8; ++j)
+            window += across(x + j);
+        QVERIFY2(std::abs(window - 4 * 2 * 255) <= 0.1 * 4 * 2 * 255, QByteArray::number(window));
+    }
+    QVERIFY2(longestDark >= 3, QByteArray::number(longestDark));
     QCOMPARE(w.viewer.renderer().lastError(), 0u);
 }
 

@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace render {
 
@@ -49,6 +50,13 @@ unsigned takeErrors()
             first = e;
     }
     return first;
+}
+
+// Line stipple factor for a pixel ratio: a dash keeps its length in logical
+// pixels, in whole device pixels as the pipeline counts them.
+GLint stippleFactor(float pixelRatio)
+{
+    return GLint(std::clamp(std::lround(pixelRatio), 1L, 256L));
 }
 
 void setViewport(int deviceWidth, int deviceHeight)
@@ -106,6 +114,7 @@ void Renderer::initialize()
     // Lists of a previous context are gone with it.
     m_sphereLists.clear();
     m_gridLists.clear();
+    m_linesLists.clear();
     GLint maxLights = 8;
     glGetIntegerv(GL_MAX_LIGHTS, &maxLights);
     m_maxLights = std::clamp(int(maxLights), 0, 8);
@@ -118,8 +127,11 @@ void Renderer::release()
         glDeleteLists(list, 1);
     for (const auto& [key, list] : m_gridLists)
         glDeleteLists(list, 1);
+    for (const auto& [lines, compiled] : m_linesLists)
+        glDeleteLists(compiled.list, 1);
     m_sphereLists.clear();
     m_gridLists.clear();
+    m_linesLists.clear();
 }
 
 void Renderer::clear(int deviceWidth, int deviceHeight)
@@ -141,6 +153,7 @@ void Renderer::render(const SceneNode& objectRoot, const scene::TGLCamera& camer
     takeErrors(); // whatever the toolkit left is not this frame's
     setViewport(deviceWidth, deviceHeight);
     setFrameState();
+    m_pixelRatio = float(std::max(deviceWidth, 1)) / float(std::max(logicalWidth, 1));
 
     glClearColor(kBackground[0], kBackground[1], kBackground[2], kBackground[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -304,8 +317,9 @@ void Renderer::drawAxes()
     glEnable(GL_LINE_SMOOTH);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glLineWidth(1.0f);
-    glLineStipple(1, kAxisPattern);
+    // One logical pixel wide, dashes of two logical pixels.
+    glLineWidth(m_pixelRatio);
+    glLineStipple(stippleFactor(m_pixelRatio), kAxisPattern);
     glEnable(GL_LINE_STIPPLE);
     glBegin(GL_LINES);
     for (const scene::AxisSegment& s : scene::AxisSegments(m_axisLength)) {
@@ -346,13 +360,13 @@ void Renderer::drawLines(const scene::TLines& lines)
         return;
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_COLOR_BUFFER_BIT);
     glDisable(GL_LIGHTING);
-    glLineWidth(lines.LineWidth);
+    glLineWidth(lines.LineWidth * m_pixelRatio); // logical pixels
     if (lines.AntiAliased)
         glEnable(GL_LINE_SMOOTH);
     else
         glDisable(GL_LINE_SMOOTH);
     if (lines.LinePattern != kSolidPattern) {
-        glLineStipple(1, lines.LinePattern);
+        glLineStipple(stippleFactor(m_pixelRatio), lines.LinePattern);
         glEnable(GL_LINE_STIPPLE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -360,13 +374,39 @@ void Renderer::drawLines(const scene::TLines& lines)
     setLineColor(lines.LineColor);
 
     const bool nodeColors = (lines.Options & scene::loUseNodeColorForLines) != 0;
-    glBegin(GL_LINE_STRIP);
-    for (const scene::TLinesNode& n : lines.Nodes) {
-        if (nodeColors)
-            glColor4fv(glm::value_ptr(n.Color));
-        glVertex3fv(glm::value_ptr(n.Position));
+    const auto strip = [&] {
+        glBegin(GL_LINE_STRIP);
+        for (const scene::TLinesNode& n : lines.Nodes) {
+            if (nodeColors)
+                glColor4fv(glm::value_ptr(n.Color));
+            glVertex3fv(glm::value_ptr(n.Position));
+        }
+        glEnd();
+    };
+    // The orbits are traced once and drawn every frame: compiled, they are
+    // not sent again. Compared node by node, so any change recompiles.
+    LinesList& compiled = m_linesLists[&lines];
+    const bool same = compiled.list != 0 && compiled.nodeColors == nodeColors &&
+                      compiled.nodes.size() == lines.Nodes.size() &&
+                      std::equal(compiled.nodes.begin(), compiled.nodes.end(), lines.Nodes.begin(),
+                                 [](const scene::TLinesNode& a, const scene::TLinesNode& b) {
+                                     return a.Position == b.Position && a.Color == b.Color;
+                                 });
+    if (!same) {
+        if (compiled.list == 0)
+            compiled.list = glGenLists(1);
+        if (compiled.list != 0) {
+            glNewList(compiled.list, GL_COMPILE);
+            strip();
+            glEndList();
+            compiled.nodes = lines.Nodes;
+            compiled.nodeColors = nodeColors;
+        }
     }
-    glEnd();
+    if (compiled.list != 0)
+        glCallList(compiled.list);
+    else
+        strip();
     glPopAttrib();
 }
 
@@ -391,7 +431,8 @@ void Renderer::drawGrid(const scene::TXYZGrid& grid)
 
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_COLOR_BUFFER_BIT);
     glDisable(GL_LIGHTING);
-    glLineWidth(grid.LineWidth); // a width below one still draws one pixel
+    // Logical pixels; a width below one device pixel still draws one.
+    glLineWidth(grid.LineWidth * m_pixelRatio);
     if (grid.AntiAliased)
         glEnable(GL_LINE_SMOOTH);
     else

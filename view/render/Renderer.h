@@ -10,6 +10,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace render {
 
@@ -57,9 +58,18 @@ private:
 
     int m_maxLights = 8;        // light slots used: at most 8, at most what OpenGL offers
     float m_axisLength = 1.0f;  // the drawing camera's DepthOfView, scene units
+    float m_pixelRatio = 1.0f;  // device pixels per logical pixel of the frame being drawn
     unsigned m_lastError = 0;   // see lastError()
     std::map<SphereKey, unsigned> m_sphereLists; // display list per unit-sphere tessellation
     std::map<GridKey, unsigned> m_gridLists;     // display list per grid layout
+
+    // A polyline compiled once: its nodes and colour mode when compiled.
+    struct LinesList {
+        std::vector<scene::TLinesNode> nodes;
+        bool nodeColors = false;
+        unsigned list = 0;
+    };
+    std::map<const scene::TLines*, LinesList> m_linesLists; // display list per polyline
 };
 
 // The GL_VERSION string of the current context.
