@@ -63,6 +63,9 @@ TGLSceneViewer::TGLSceneViewer(QWidget* parent) : QOpenGLWidget(parent)
     // Moves without a button held are reported too; the main window reads them.
     setMouseTracking(true);
     connect(this, &QOpenGLWidget::frameSwapped, this, &TGLSceneViewer::framePresented);
+    // The framebuffer keeps the last frame, so a frame in which only the
+    // planets moved is drawn again only around them.
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
     RestartFrameRate();
 }
 
@@ -102,6 +105,7 @@ void TGLSceneViewer::initializeGL()
     }
     m_renderer.initialize();
     m_glReady = true;
+    m_lastFrame.reset(); // a new context draws into a new framebuffer
 }
 
 void TGLSceneViewer::paintGL()
@@ -113,9 +117,20 @@ void TGLSceneViewer::paintGL()
     const QSize device = size() * devicePixelRatio();
     if (!m_objectRoot || !m_camera) {
         m_renderer.clear(device.width(), device.height());
+        m_lastFrame.reset();
         return;
     }
-    m_renderer.render(*m_objectRoot, *m_camera, width(), height(), device.width(), device.height());
+    scene::FrameRecord frame = scene::FrameRecord::Take(*m_objectRoot, *m_camera, width(), height(),
+                                                        device.width(), device.height());
+    std::optional<std::vector<scene::ScreenRect>> regions;
+    if (m_partialRedraw && m_lastFrame)
+        regions = m_lastFrame->ChangedRegions(frame);
+    if (regions)
+        m_renderer.renderRegions(*m_objectRoot, *m_camera, width(), height(), device.width(), device.height(),
+                                 *regions, frame);
+    else
+        m_renderer.render(*m_objectRoot, *m_camera, width(), height(), device.width(), device.height());
+    m_lastFrame = std::move(frame);
 }
 
 void TGLSceneViewer::releaseGL()

@@ -3,12 +3,14 @@
 // through its camera and measures the rate of presented frames.
 
 #include "FrameRate.h"
+#include "FrameRecord.h"
 #include "Renderer.h"
 #include "SceneNodes.h"
 
 #include <QOpenGLWidget>
 #include <QSurfaceFormat>
 
+#include <optional>
 #include <stdexcept>
 
 // The surface the viewer needs: desktop OpenGL with the fixed-function
@@ -63,6 +65,18 @@ public:
 
     const render::Renderer& renderer() const { return m_renderer; }
 
+    // On (the default), a frame in which only spheres moved is drawn again
+    // only where they were and are, the other pixels staying from the frame
+    // before, which drew them the same; and the grid sends only segments
+    // that can give a pixel. Off, every frame is drawn whole, every segment
+    // sent: the same picture, at a higher cost.
+    void setDrawingShortcuts(bool on)
+    {
+        m_partialRedraw = on;
+        m_renderer.setCulling(on);
+        m_lastFrame.reset();
+    }
+
     // Why OpenGL cannot draw this view, found when it got its context
     // (kOldOpenGLMessage, kNoFramebufferMessage); empty while it can.
     QString openGLFailure() const { return m_failure; }
@@ -86,5 +100,7 @@ private:
     scene::FrameRateMeter m_frameRate{1'000'000'000}; // steady_clock nanoseconds
     bool m_drawing = false;                         // a frame is being drawn
     bool m_glReady = false;                         // the renderer holds GL resources
+    bool m_partialRedraw = true;                    // see setDrawingShortcuts
+    std::optional<scene::FrameRecord> m_lastFrame;  // what the framebuffer holds, if known
     QString m_failure;                              // see openGLFailure()
 };

@@ -7,6 +7,7 @@
 
 #include <GL/gl.h>
 
+#include <glm/ext/matrix_projection.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -131,6 +132,7 @@ void Renderer::release()
         glDeleteLists(compiled.list, 1);
     m_sphereLists.clear();
     m_gridLists.clear();
+    m_gridStrips.clear();
     m_linesLists.clear();
 }
 
@@ -151,8 +153,42 @@ void Renderer::render(const SceneNode& objectRoot, const scene::TGLCamera& camer
                       int logicalHeight, int deviceWidth, int deviceHeight)
 {
     takeErrors(); // whatever the toolkit left is not this frame's
+    drawFrame(objectRoot, camera, logicalWidth, logicalHeight, deviceWidth, deviceHeight, nullptr);
+    glFlush();
+    m_lastError = takeErrors();
+}
+
+void Renderer::renderRegions(const SceneNode& objectRoot, const scene::TGLCamera& camera, int logicalWidth,
+                             int logicalHeight, int deviceWidth, int deviceHeight,
+                             const std::vector<scene::ScreenRect>& regions, const scene::FrameRecord& frame)
+{
+    takeErrors();
+    // The whole frame is drawn again for each region, clipped to it by the
+    // scissor: inside, every pixel comes out as a full frame draws it.
+    // Spheres known to lie wholly outside the region are left out, as they
+    // would give no pixel there; their vertices are most of a pass's work.
+    m_regionFrame = &frame;
+    for (const scene::ScreenRect& r : regions) {
+        m_region = &r;
+        if (!r.empty())
+            drawFrame(objectRoot, camera, logicalWidth, logicalHeight, deviceWidth, deviceHeight, &r);
+    }
+    m_regionFrame = nullptr;
+    m_region = nullptr;
+    glDisable(GL_SCISSOR_TEST);
+    glFlush();
+    m_lastError = takeErrors();
+}
+
+void Renderer::drawFrame(const SceneNode& objectRoot, const scene::TGLCamera& camera, int logicalWidth,
+                         int logicalHeight, int deviceWidth, int deviceHeight, const scene::ScreenRect* scissor)
+{
     setViewport(deviceWidth, deviceHeight);
     setFrameState();
+    if (scissor) {
+        glEnable(GL_SCISSOR_TEST); // the clear below keeps to it too
+        glScissor(scissor->x0, scissor->y0, scissor->x1 - scissor->x0, scissor->y1 - scissor->y0);
+    }
     m_pixelRatio = float(std::max(deviceWidth, 1)) / float(std::max(logicalWidth, 1));
 
     glClearColor(kBackground[0], kBackground[1], kBackground[2], kBackground[3]);
@@ -161,8 +197,21 @@ void Renderer::render(const SceneNode& objectRoot, const scene::TGLCamera& camer
     // The projection follows the logical size, so the scene keeps its scale
     // on screens of any pixel density.
     const scene::Frustum frustum = scene::PerspectiveFrustum(camera, logicalWidth, logicalHeight);
+    const glm::mat4 projection = scene::FrustumMatrix(frustum);
     glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(glm::value_ptr(scene::FrustumMatrix(frustum)));
+    glLoadMatrixf(glm::value_ptr(projection));
+    m_cullFromEye = projection;
+    if (scissor) {
+        // The region's own view volume, a few pixels wider than the region
+        // so that no part of a wide or smoothed line inside it is dropped.
+        const float margin = 4.0f + 4.0f * m_pixelRatio;
+        const glm::vec2 centre(0.5f * float(scissor->x0 + scissor->x1), 0.5f * float(scissor->y0 + scissor->y1));
+        const glm::vec2 size(float(scissor->x1 - scissor->x0) + 2.0f * margin,
+                             float(scissor->y1 - scissor->y0) + 2.0f * margin);
+        m_cullFromEye = glm::pickMatrix(centre, size,
+                                        glm::ivec4(0, 0, std::max(deviceWidth, 1), std::max(deviceHeight, 1))) *
+                        projection;
+    }
     const glm::mat4 view = scene::ViewMatrix(camera);
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(glm::value_ptr(view));
@@ -177,8 +226,6 @@ void Renderer::render(const SceneNode& objectRoot, const scene::TGLCamera& camer
 
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
-    glFlush();
-    m_lastError = takeErrors();
 }
 
 void Renderer::setFrameState()
@@ -281,6 +328,11 @@ void Renderer::drawNode(const SceneNode& node, const glm::mat4& eyeFromParent)
     switch (node.kind()) {
     case NodeKind::Sphere: {
         const auto& sphere = static_cast<const scene::TSphere&>(node);
+        if (m_region) {
+            const std::optional<scene::ScreenRect> where = m_regionFrame->RectOf(node);
+            if (where && !where->intersects(*m_region))
+                break;
+        }
         applyMaterial(sphere.Material);
         drawSphere(sphere);
         unapplyMaterial();
@@ -296,7 +348,7 @@ void Renderer::drawNode(const SceneNode& node, const glm::mat4& eyeFromParent)
     case NodeKind::XYZGrid: {
         const auto& grid = static_cast<const scene::TXYZGrid&>(node);
         applyMaterial(grid.Material);
-        drawGrid(grid);
+        drawGrid(grid, eyeFromParent * local);
         unapplyMaterial();
         break;
     }
@@ -410,7 +462,7 @@ void Renderer::drawLines(const scene::TLines& lines)
     glPopAttrib();
 }
 
-void Renderer::drawGrid(const scene::TXYZGrid& grid)
+void Renderer::drawGrid(const scene::TXYZGrid& grid, const glm::mat4& eyeFromGrid)
 {
     const auto scale = [](const scene::TXYZGridScale& s) { return std::array{s.Min, s.Max, s.Origin, s.Step}; };
     const auto x = scale(grid.XSamplingScale);
@@ -438,11 +490,57 @@ void Renderer::drawGrid(const scene::TXYZGrid& grid)
     else
         glDisable(GL_LINE_SMOOTH);
     setLineColor(grid.LineColor);
-    if (it->second != 0)
+    if (m_cullGrid) {
+        auto strips = m_gridStrips.find(key);
+        if (strips == m_gridStrips.end())
+            strips = m_gridStrips.emplace(key, scene::GridStrips(grid)).first;
+        drawVisibleGridSegments(strips->second, m_cullFromEye * eyeFromGrid);
+    } else if (it->second != 0) {
         glCallList(it->second);
-    else
+    } else {
         drawStrips(GL_LINE_STRIP, scene::GridStrips(grid), false);
+    }
     glPopAttrib();
+}
+
+// Sends each run of segments that is not wholly outside one plane of the
+// clip volume as a strip of its own. OpenGL's clipper drops such a segment
+// whole, so the pixels are the ones all the strips would give; the grid's
+// tens of thousands of vertices are most of a frame's vertex work, and most
+// of them lie outside the view or the region being drawn.
+void Renderer::drawVisibleGridSegments(const std::vector<scene::Strip>& strips, const glm::mat4& clipFromGrid)
+{
+    const auto outcode = [](const glm::vec4& c) {
+        return unsigned(c.x < -c.w) | unsigned(c.x > c.w) << 1 | unsigned(c.y < -c.w) << 2 |
+               unsigned(c.y > c.w) << 3 | unsigned(c.z < -c.w) << 4 | unsigned(c.z > c.w) << 5;
+    };
+    glEnableClientState(GL_VERTEX_ARRAY);
+    for (const scene::Strip& strip : strips) {
+        if (strip.size() < 2)
+            continue;
+        m_clipScratch.resize(strip.size());
+        for (std::size_t i = 0; i < strip.size(); ++i)
+            m_clipScratch[i] = clipFromGrid * glm::vec4(strip[i], 1.0f);
+        glVertexPointer(3, GL_FLOAT, 0, strip.data());
+        std::size_t runStart = 0; // first vertex of the current run of visible segments
+        unsigned codeA = outcode(m_clipScratch[0]);
+        for (std::size_t i = 1; i <= strip.size(); ++i) {
+            bool visible = false;
+            unsigned codeB = 0;
+            if (i < strip.size()) {
+                codeB = outcode(m_clipScratch[i]);
+                visible = (codeA & codeB) == 0;
+            }
+            if (!visible) {
+                // The run ends with vertex i - 1.
+                if (i - 1 > runStart)
+                    glDrawArrays(GL_LINE_STRIP, GLint(runStart), GLsizei(i - runStart));
+                runStart = i;
+            }
+            codeA = codeB;
+        }
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 std::string CurrentOpenGLVersion()

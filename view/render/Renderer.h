@@ -3,6 +3,8 @@
 // pipeline. This is the only code of the program that calls OpenGL; every
 // member needs the same current compatibility-profile context.
 
+#include "FrameRecord.h"
+#include "Geometry.h"
 #include "SceneNodes.h"
 
 #include <glm/mat4x4.hpp>
@@ -32,9 +34,23 @@ public:
     void render(const scene::SceneNode& objectRoot, const scene::TGLCamera& camera, int logicalWidth,
                 int logicalHeight, int deviceWidth, int deviceHeight);
 
+    // Draws the same frame only inside the given rectangles of the
+    // framebuffer (device pixels, from its bottom-left corner) and leaves
+    // every other pixel as it is: for a framebuffer that still holds the
+    // previous frame, where FrameRecord says only these rectangles changed.
+    void renderRegions(const scene::SceneNode& objectRoot, const scene::TGLCamera& camera, int logicalWidth,
+                       int logicalHeight, int deviceWidth, int deviceHeight,
+                       const std::vector<scene::ScreenRect>& regions, const scene::FrameRecord& frame);
+
     // Fills the viewport with the background colour only: a viewer with no
     // camera has nothing to show.
     void clear(int deviceWidth, int deviceHeight);
+
+    // On (the default), the grid sends only the segments that can give a
+    // pixel: those not wholly outside the view volume, or outside the
+    // region being drawn. Off, every segment goes through OpenGL's own
+    // clipping, which drops the same ones.
+    void setCulling(bool on) { m_cullGrid = on; }
 
     // Frees the compiled geometry. Call with the context current, before it
     // goes away.
@@ -44,6 +60,8 @@ public:
     unsigned lastError() const { return m_lastError; }
 
 private:
+    void drawFrame(const scene::SceneNode& objectRoot, const scene::TGLCamera& camera, int logicalWidth,
+                   int logicalHeight, int deviceWidth, int deviceHeight, const scene::ScreenRect* scissor);
     void setFrameState();
     void setupLights(const scene::SceneNode& objectRoot, const glm::mat4& view);
     void drawChildren(const scene::SceneNode& parent, const glm::mat4& eyeFromParent);
@@ -51,7 +69,8 @@ private:
     void drawAxes();
     void drawSphere(const scene::TSphere& sphere);
     void drawLines(const scene::TLines& lines);
-    void drawGrid(const scene::TXYZGrid& grid);
+    void drawGrid(const scene::TXYZGrid& grid, const glm::mat4& eyeFromGrid);
+    void drawVisibleGridSegments(const std::vector<scene::Strip>& strips, const glm::mat4& clipFromGrid);
 
     using SphereKey = std::array<int, 6>; // Slices, Stacks, Top, Bottom, Start, Stop
     using GridKey = std::array<float, 14>; // the three sampling scales, Parts and style
@@ -59,9 +78,15 @@ private:
     int m_maxLights = 8;        // light slots used: at most 8, at most what OpenGL offers
     float m_axisLength = 1.0f;  // the drawing camera's DepthOfView, scene units
     float m_pixelRatio = 1.0f;  // device pixels per logical pixel of the frame being drawn
+    const scene::FrameRecord* m_regionFrame = nullptr; // while drawing one region: the frame's record
+    const scene::ScreenRect* m_region = nullptr;        // and the region
     unsigned m_lastError = 0;   // see lastError()
     std::map<SphereKey, unsigned> m_sphereLists; // display list per unit-sphere tessellation
     std::map<GridKey, unsigned> m_gridLists;     // display list per grid layout
+    std::map<GridKey, std::vector<scene::Strip>> m_gridStrips; // the same grids' strips, for culling
+    bool m_cullGrid = true;                      // see setCulling()
+    glm::mat4 m_cullFromEye{1.0f};               // eye -> the clip space that culling tests against
+    std::vector<glm::vec4> m_clipScratch;        // a strip's vertices in that clip space
 
     // A polyline compiled once: its nodes and colour mode when compiled.
     struct LinesList {

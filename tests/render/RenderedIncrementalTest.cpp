@@ -1,0 +1,84 @@
+// The viewer's shortcuts (redrawing only around the spheres that moved,
+// sending only the grid segments that can give a pixel) must not change a
+// single pixel: a viewer with them and one without, shown the same scene
+// through every kind of change, read back the same pictures.
+
+#include "RenderTestSupport.h"
+#include "Navigation.h"
+#include "SolarModel.h"
+
+#include <QTest>
+
+#include <functional>
+
+class RenderedIncrementalTest : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { InstallViewerSurfaceFormat(); }
+
+private:
+    ViewerWindow* fast = nullptr;  // shortcuts on, as the program draws
+    ViewerWindow* whole = nullptr; // every frame drawn whole
+
+    // Makes the same change to both scenes, then compares both pictures.
+    void same(const char* what, const std::function<void(scene::TSolarScene&)>& change)
+    {
+        change(fast->scene);
+        change(whole->scene);
+        const QImage a = fast->shot();
+        const QImage b = whole->shot();
+        QCOMPARE(a.size(), b.size());
+        int differing = 0;
+        QPoint first(-1, -1);
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                if (a.pixel(x, y) != b.pixel(x, y) && differing++ == 0)
+                    first = {x, y};
+            }
+        }
+        QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1: %2 pixels differ, the first at (%3, %4)")
+                                                .arg(QLatin1String(what)).arg(differing).arg(first.x()).arg(first.y())));
+    }
+
+private slots:
+    void shortcutsChangeNoPixel()
+    {
+        ViewerWindow a(637, 583), b(637, 583);
+        fast = &a;
+        whole = &b;
+        whole->viewer.setDrawingShortcuts(false);
+        QVERIFY(a.exposed() && b.exposed());
+        for (ViewerWindow* w : {fast, whole})
+            model::SetBodySizes(w->scene, 1000.0, 10.0);
+
+        double mjd = 51545.0;
+        same("first frame", [&](scene::TSolarScene& s) { model::MovePlanets(s, mjd); });
+        for (int i = 0; i < 40; ++i) {
+            mjd += 9.0;
+            same("planets moving", [&](scene::TSolarScene& s) { model::MovePlanets(s, mjd); });
+            QVERIFY(!QTest::currentTestFailed());
+        }
+        same("nothing changed", [](scene::TSolarScene&) {});
+        same("a sphere grown", [](scene::TSolarScene& s) { s.glo[0]->Radius = 0.3f; });
+        same("a planet across the near plane", [](scene::TSolarScene& s) { s.dc[3]->Position = {10, 10, 10}; });
+        same("and back", [&](scene::TSolarScene& s) { model::MovePlanets(s, mjd); });
+        same("a planet filling the view", [](scene::TSolarScene& s) { s.glo[5]->Radius = 4.0f; });
+        same("orbits hidden", [](scene::TSolarScene& s) { s.dcOrbit->Visible = false; });
+        same("a planet hidden", [](scene::TSolarScene& s) { s.dc[4]->Visible = false; });
+        same("orbits shown", [](scene::TSolarScene& s) { s.dcOrbit->Visible = true; });
+        same("system turned", [](scene::TSolarScene& s) { scene::RotateNodeAboutSceneAxes(*s.dcSynSustem, 0, 0, 5); });
+        same("camera moved", [](scene::TSolarScene& s) { scene::ScaleCameraDistance(*s.GLCamera1, 0.6f); });
+        for (int i = 0; i < 5; ++i) {
+            mjd += 3.0;
+            same("following the Earth", [&](scene::TSolarScene& s) {
+                s.GLCamera1->TargetObject = s.glo[3];
+                model::MovePlanets(s, mjd);
+            });
+        }
+        same("axes hidden", [](scene::TSolarScene& s) { s.dc[0]->ShowAxes = false; });
+    }
+};
+
+QTEST_MAIN(RenderedIncrementalTest)
+#include "RenderedIncrementalTest.moc"

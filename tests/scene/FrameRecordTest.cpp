@@ -1,0 +1,102 @@
+// Which changes between two frames can be drawn again in rectangles, and
+// which need the whole frame; the pixels themselves are compared in
+// tests/render.
+
+#include "FrameRecord.h"
+#include "Navigation.h"
+#include "SolarScene.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace scene;
+
+namespace {
+
+constexpr int kW = 637;
+constexpr int kH = 583;
+
+FrameRecord take(const TSolarScene& s)
+{
+    return FrameRecord::Take(*s.ObjectRoot, *s.GLCamera1, kW, kH, kW, kH);
+}
+
+// A scene whose planets are spread out and small, as while the model runs.
+TSolarScene spreadScene()
+{
+    TSolarScene s = BuildSolarScene();
+    for (int k = 1; k <= 9; ++k) {
+        s.dc[k]->Position = {float(k), 0.5f * float(k), 0.0f};
+        s.glo[k]->Radius = 0.01f;
+    }
+    return s;
+}
+
+} // namespace
+
+TEST(FrameRecord, ChangesThatStayInsideTheirRectangles)
+{
+    TSolarScene s = spreadScene();
+    const FrameRecord before = take(s);
+    ASSERT_TRUE(before.ChangedRegions(take(s)));
+    EXPECT_TRUE(before.ChangedRegions(take(s))->empty()) << "nothing changed";
+
+    s.dc[3]->Position.x += 0.05f;
+    const auto moved = before.ChangedRegions(take(s));
+    ASSERT_TRUE(moved);
+    ASSERT_EQ(moved->size(), 1u) << "old and new place of one small planet merge";
+    const ScreenRect old = *before.RectOf(*s.glo[3]);
+    const ScreenRect now = *take(s).RectOf(*s.glo[3]);
+    for (const ScreenRect& r : {old, now}) {
+        EXPECT_LE(moved->front().x0, r.x0);
+        EXPECT_GE(moved->front().x1, r.x1);
+        EXPECT_LE(moved->front().y0, r.y0);
+        EXPECT_GE(moved->front().y1, r.y1);
+    }
+
+    s.dc[3]->Position = {3, 1.5f, 0};
+    s.glo[3]->Radius = 0.02f;
+    EXPECT_TRUE(before.ChangedRegions(take(s))) << "a sphere's own size";
+    s.glo[3]->Radius = 0.01f;
+    s.dc[4]->Visible = false;
+    EXPECT_TRUE(before.ChangedRegions(take(s))) << "a planet hidden";
+}
+
+TEST(FrameRecord, ChangesThatNeedTheWholeFrame)
+{
+    const struct {
+        const char* what;
+        std::function<void(TSolarScene&)> change;
+    } cases[] = {
+        {"camera", [](TSolarScene& s) { s.GLCamera1->Position.x += 1; }},
+        {"target", [](TSolarScene& s) { s.GLCamera1->TargetObject = s.glo[3]; }},
+        {"system turned", [](TSolarScene& s) { RotateNodeAboutSceneAxes(*s.dcSynSustem, 1, 0, 0); }},
+        {"orbits hidden", [](TSolarScene& s) { s.dcOrbit->Visible = false; }},
+        {"orbit node", [](TSolarScene& s) { s.Lines[2]->AddNode({1, 1, 1}); }},
+        {"grid colour", [](TSolarScene& s) { s.XYZGrid1->LineColor.r = 1; }},
+        {"axes", [](TSolarScene& s) { s.dc[0]->ShowAxes = false; }},
+        {"a planet with axes", [](TSolarScene& s) { s.glo[3]->ShowAxes = true; }},
+        {"light", [](TSolarScene& s) { s.GLLightSource1->Diffuse.g = 0.5f; }},
+        {"across the near plane", [](TSolarScene& s) { s.dc[3]->Position = {10.5f, 10.5f, 10.5f}; }},
+    };
+    for (const auto& c : cases) {
+        TSolarScene s = spreadScene();
+        const FrameRecord before = take(s);
+        c.change(s);
+        EXPECT_FALSE(before.ChangedRegions(take(s))) << c.what;
+    }
+    TSolarScene s = spreadScene();
+    EXPECT_FALSE(take(s).ChangedRegions(FrameRecord::Take(*s.ObjectRoot, *s.GLCamera1, kW, kH, 2 * kW, 2 * kH)))
+        << "pixel ratio";
+}
+
+TEST(MergeRects, MergesOnlyWhatCostsLittleMoreArea)
+{
+    const ScreenRect a{0, 0, 10, 10}, b{5, 5, 15, 15}, far{500, 500, 510, 510};
+    const std::vector<ScreenRect> merged = MergeRects({a, b, far});
+    ASSERT_EQ(merged.size(), 2u);
+    EXPECT_EQ(merged[0], (ScreenRect{0, 0, 15, 15}));
+    EXPECT_EQ(merged[1], far);
+    EXPECT_TRUE(MergeRects({}).empty());
+}
