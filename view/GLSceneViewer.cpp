@@ -38,6 +38,25 @@ void CheckOpenGLContext()
     context.setFormat(ViewerSurfaceFormat());
     if (!context.create())
         throw EOpenGLError(kNoContextMessage);
+    // From 3.0 on framebuffer objects are core. Older versions are looked at
+    // now, before any window is shown: Qt's widget crashes when it resizes a
+    // framebuffer object it could not make, which can happen before the
+    // viewer's own check in initializeGL is reported.
+    if (context.format().version() >= qMakePair(3, 0))
+        return;
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!surface.isValid() || !context.makeCurrent(&surface))
+        throw EOpenGLError(kNoContextMessage);
+    const std::string version = render::CurrentOpenGLVersion();
+    const bool framebuffers = context.hasExtension(QByteArrayLiteral("GL_ARB_framebuffer_object")) ||
+                              context.hasExtension(QByteArrayLiteral("GL_EXT_framebuffer_object"));
+    context.doneCurrent();
+    if (!render::OpenGLVersionAtLeast(version.c_str(), 1, 1))
+        throw EOpenGLError(kOldOpenGLMessage);
+    if (!framebuffers)
+        throw EOpenGLError(kNoFramebufferMessage);
 }
 
 void CheckOpenGL()
@@ -63,9 +82,6 @@ TGLSceneViewer::TGLSceneViewer(QWidget* parent) : QOpenGLWidget(parent)
     // Moves without a button held are reported too; the main window reads them.
     setMouseTracking(true);
     connect(this, &QOpenGLWidget::frameSwapped, this, &TGLSceneViewer::framePresented);
-    // The framebuffer keeps the last frame, so a frame in which only the
-    // planets moved is drawn again only around them.
-    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
     RestartFrameRate();
 }
 
@@ -106,6 +122,11 @@ void TGLSceneViewer::initializeGL()
     m_renderer.initialize();
     m_glReady = true;
     m_lastFrame.reset(); // a new context draws into a new framebuffer
+    // The framebuffer keeps the last frame, so a frame in which only the
+    // planets moved is drawn again only around them. Set only once the
+    // context is known to have framebuffer objects: Qt's widget keeps its
+    // frame in one, and without them its resize would use one that is not.
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
 }
 
 void TGLSceneViewer::paintGL()

@@ -34,10 +34,12 @@ inline constexpr const char* kOldOpenGLMessage = "Need at least OpenGL version 1
 inline constexpr const char* kNoFramebufferMessage =
     "Need OpenGL framebuffer objects (OpenGL 3.0 or GL_ARB_framebuffer_object)";
 
-// Creates a context of the viewer's format without making it current, so
-// that a window system without OpenGL is found before any window is shown.
-// Cheap: loading the driver, its main cost, serves the viewer's own context
-// too. Throws EOpenGLError kNoContextMessage. Needs a QGuiApplication.
+// Creates a context of the viewer's format, so that a window system without
+// OpenGL is found before any window is shown. Cheap: loading the driver, its
+// main cost, serves the viewer's own context too. Only a context older than
+// 3.0 is made current, to look for framebuffer objects. Throws EOpenGLError
+// kNoContextMessage, kOldOpenGLMessage or kNoFramebufferMessage. Needs a
+// QGuiApplication.
 void CheckOpenGLContext();
 
 // Creates a throw-away context of the viewer's format, makes it current on a
