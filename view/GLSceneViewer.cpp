@@ -32,6 +32,31 @@ void InstallViewerSurfaceFormat()
     QSurfaceFormat::setDefaultFormat(ViewerSurfaceFormat());
 }
 
+namespace {
+
+// What the checks read from a context made current on an off-screen surface.
+struct ContextFacts {
+    std::string version;       // GL_VERSION
+    bool framebuffers = false; // framebuffer objects by extension
+};
+
+ContextFacts readContext(QOpenGLContext& context)
+{
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!surface.isValid() || !context.makeCurrent(&surface))
+        throw EOpenGLError(kNoContextMessage);
+    ContextFacts facts;
+    facts.version = render::CurrentOpenGLVersion();
+    facts.framebuffers = context.hasExtension(QByteArrayLiteral("GL_ARB_framebuffer_object")) ||
+                         context.hasExtension(QByteArrayLiteral("GL_EXT_framebuffer_object"));
+    context.doneCurrent();
+    return facts;
+}
+
+} // namespace
+
 void CheckOpenGLContext()
 {
     QOpenGLContext context;
@@ -44,18 +69,10 @@ void CheckOpenGLContext()
     // viewer's own check in initializeGL is reported.
     if (context.format().version() >= qMakePair(3, 0))
         return;
-    QOffscreenSurface surface;
-    surface.setFormat(context.format());
-    surface.create();
-    if (!surface.isValid() || !context.makeCurrent(&surface))
-        throw EOpenGLError(kNoContextMessage);
-    const std::string version = render::CurrentOpenGLVersion();
-    const bool framebuffers = context.hasExtension(QByteArrayLiteral("GL_ARB_framebuffer_object")) ||
-                              context.hasExtension(QByteArrayLiteral("GL_EXT_framebuffer_object"));
-    context.doneCurrent();
-    if (!render::OpenGLVersionAtLeast(version.c_str(), 1, 1))
+    const ContextFacts facts = readContext(context);
+    if (!render::OpenGLVersionAtLeast(facts.version.c_str(), 1, 1))
         throw EOpenGLError(kOldOpenGLMessage);
-    if (!framebuffers)
+    if (!facts.framebuffers)
         throw EOpenGLError(kNoFramebufferMessage);
 }
 
@@ -65,14 +82,7 @@ void CheckOpenGL()
     context.setFormat(ViewerSurfaceFormat());
     if (!context.create())
         throw EOpenGLError(kNoContextMessage);
-    QOffscreenSurface surface;
-    surface.setFormat(context.format());
-    surface.create();
-    if (!surface.isValid() || !context.makeCurrent(&surface))
-        throw EOpenGLError(kNoContextMessage);
-    const std::string version = render::CurrentOpenGLVersion();
-    context.doneCurrent();
-    if (!render::OpenGLVersionAtLeast(version.c_str(), 1, 1))
+    if (!render::OpenGLVersionAtLeast(readContext(context).version.c_str(), 1, 1))
         throw EOpenGLError(kOldOpenGLMessage);
 }
 
