@@ -470,17 +470,6 @@ void Renderer::drawGrid(const scene::TXYZGrid& grid, const glm::mat4& eyeFromGri
     const auto z = scale(grid.ZSamplingScale);
     const GridKey key{x[0], x[1], x[2], x[3], y[0], y[1], y[2], y[3], z[0], z[1], z[2], z[3],
                       float(grid.Parts), float(grid.LinesStyle)};
-    auto it = m_gridLists.find(key);
-    if (it == m_gridLists.end()) {
-        const GLuint list = glGenLists(1);
-        if (list != 0) {
-            glNewList(list, GL_COMPILE);
-            drawStrips(GL_LINE_STRIP, scene::GridStrips(grid), false);
-            glEndList();
-        }
-        it = m_gridLists.emplace(key, list).first;
-    }
-
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_COLOR_BUFFER_BIT);
     glDisable(GL_LIGHTING);
     // Logical pixels; a width below one device pixel still draws one.
@@ -495,10 +484,22 @@ void Renderer::drawGrid(const scene::TXYZGrid& grid, const glm::mat4& eyeFromGri
         if (strips == m_gridStrips.end())
             strips = m_gridStrips.emplace(key, scene::GridStrips(grid)).first;
         drawVisibleGridSegments(strips->second, m_cullFromEye * eyeFromGrid);
-    } else if (it->second != 0) {
-        glCallList(it->second);
     } else {
-        drawStrips(GL_LINE_STRIP, scene::GridStrips(grid), false);
+        // Every segment, compiled once: OpenGL's clipper drops what is out of view.
+        auto it = m_gridLists.find(key);
+        if (it == m_gridLists.end()) {
+            const GLuint list = glGenLists(1);
+            if (list != 0) {
+                glNewList(list, GL_COMPILE);
+                drawStrips(GL_LINE_STRIP, scene::GridStrips(grid), false);
+                glEndList();
+            }
+            it = m_gridLists.emplace(key, list).first;
+        }
+        if (it->second != 0)
+            glCallList(it->second);
+        else
+            drawStrips(GL_LINE_STRIP, scene::GridStrips(grid), false);
     }
     glPopAttrib();
 }
