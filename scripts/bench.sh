@@ -15,7 +15,7 @@ if [ "${1:-}" = frames ]; then
   shift
   cmake --build "$build" --target solar-system gl-floor frame-bench -j"$(nproc)" >/dev/null
   export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe QT_QPA_PLATFORM=xcb
-  exec xvfb-run -a -s "-screen 0 1600x1200x24" \
+  exec xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" \
     "$build/bench/frame-bench" "$build/app/solar-system" "$build/bench/gl-floor" "$@"
 fi
 

@@ -17,7 +17,7 @@ fi
 shot="${SOLAR_SCREENSHOT:-$root/build/screenshot.png}"
 seconds="${SOLAR_SECONDS:-5}"
 echo "No display: running the viewer on a virtual display for ${seconds} s."
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
   "$1" & pid=$!
   sleep "$2"
   import -window root "$3"

@@ -68,7 +68,7 @@ grep -q '^51544.5,3,Earth,' "$root/build/planet-positions.csv" || fail "planet-p
 
 # The installed viewer runs for a second; its window carries the class the
 # desktop entry names and the icon at the small and large sizes.
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
   /usr/bin/solar-system 2>/dev/null & pid=$!
   window=
   for _ in $(seq 100); do

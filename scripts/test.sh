@@ -9,11 +9,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe QT_QPA_PLATFORM=xcb
+# -noreset: by default Xvfb resets itself whenever its last client leaves, and
+# a test that connects during that reset is refused ("could not connect to
+# display"). With tests starting and ending in parallel that happens now and then.
 
 build="$root/build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$jobs"
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --test-dir "$build" --output-on-failure -j"$jobs"
 # The Debian package of this build: its contents, lintian, install, run, removal.
 bash "$root/scripts/test-package.sh"
@@ -25,5 +28,5 @@ supp="$root/tests/sanitizers"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1
 export LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --test-dir "$asan" --output-on-failure -j"$jobs"
