@@ -1,7 +1,7 @@
 // The viewer's shortcuts (redrawing only around the spheres that moved,
-// sending only the grid segments that can give a pixel) must not change a
-// single pixel: a viewer with them and one without, shown the same scene
-// through every kind of change, read back the same pictures.
+// sending only the grid, orbit and axis segments that can give a pixel)
+// must not change a single pixel: a viewer with them and one without, shown
+// the same scene through every kind of change, read back the same pictures.
 
 #include "RenderTestSupport.h"
 #include "Navigation.h"
@@ -49,8 +49,10 @@ private slots:
         whole = &b;
         whole->viewer.setDrawingShortcuts(false);
         QVERIFY(a.exposed() && b.exposed());
-        for (ViewerWindow* w : {fast, whole})
+        for (ViewerWindow* w : {fast, whole}) {
             model::SetBodySizes(w->scene, 1000.0, 10.0);
+            model::BuildOrbits(w->scene, 51545.0);
+        }
 
         double mjd = 51545.0;
         same("first frame", [&](scene::TSolarScene& s) { model::MovePlanets(s, mjd); });
@@ -58,6 +60,11 @@ private slots:
             mjd += 9.0;
             same("planets moving", [&](scene::TSolarScene& s) { model::MovePlanets(s, mjd); });
             QVERIFY(!QTest::currentTestFailed());
+        }
+        same("a dashed orbit", [](scene::TSolarScene& s) { s.Lines[2]->LinePattern = 0x0F0F; });
+        for (int i = 0; i < 5; ++i) {
+            mjd += 5.0;
+            same("Venus along its dashed orbit", [&](scene::TSolarScene& s) { model::MovePlanets(s, mjd); });
         }
         same("nothing changed", [](scene::TSolarScene&) {});
         same("a sphere grown", [](scene::TSolarScene& s) { s.glo[0]->Radius = 0.3f; });
@@ -76,6 +83,10 @@ private slots:
                 model::MovePlanets(s, mjd);
             });
         }
+        same("camera down among the lines", [](scene::TSolarScene& s) {
+            s.GLCamera1->TargetObject = nullptr;
+            scene::ScaleCameraDistance(*s.GLCamera1, 0.03f);
+        });
         same("axes hidden", [](scene::TSolarScene& s) { s.dc[0]->ShowAxes = false; });
     }
 };

@@ -115,7 +115,6 @@ void Renderer::initialize()
     // Lists of a previous context are gone with it.
     m_sphereLists.clear();
     m_gridLists.clear();
-    m_linesLists.clear();
     GLint maxLights = 8;
     glGetIntegerv(GL_MAX_LIGHTS, &maxLights);
     m_maxLights = std::clamp(int(maxLights), 0, 8);
@@ -128,12 +127,9 @@ void Renderer::release()
         glDeleteLists(list, 1);
     for (const auto& [key, list] : m_gridLists)
         glDeleteLists(list, 1);
-    for (const auto& [lines, compiled] : m_linesLists)
-        glDeleteLists(compiled.list, 1);
     m_sphereLists.clear();
     m_gridLists.clear();
     m_gridStrips.clear();
-    m_linesLists.clear();
 }
 
 void Renderer::clear(int deviceWidth, int deviceHeight)
@@ -200,14 +196,15 @@ void Renderer::drawFrame(const SceneNode& objectRoot, const scene::TGLCamera& ca
     const glm::mat4 projection = scene::FrustumMatrix(frustum);
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(glm::value_ptr(projection));
-    m_cullFromEye = projection;
-    if (scissor) {
-        // The region's own view volume, a few pixels wider than the region
-        // so that no part of a wide or smoothed line inside it is dropped.
+    // Culling tests against the region's own view volume, or the whole
+    // view's, a few pixels wider so that no part of a wide or smoothed line
+    // inside it is dropped.
+    {
         const float margin = 4.0f + 4.0f * m_pixelRatio;
-        const glm::vec2 centre(0.5f * float(scissor->x0 + scissor->x1), 0.5f * float(scissor->y0 + scissor->y1));
-        const glm::vec2 size(float(scissor->x1 - scissor->x0) + 2.0f * margin,
-                             float(scissor->y1 - scissor->y0) + 2.0f * margin);
+        const scene::ScreenRect whole{0, 0, deviceWidth, deviceHeight};
+        const scene::ScreenRect& r = scissor ? *scissor : whole;
+        const glm::vec2 centre(0.5f * float(r.x0 + r.x1), 0.5f * float(r.y0 + r.y1));
+        const glm::vec2 size(float(r.x1 - r.x0) + 2.0f * margin, float(r.y1 - r.y0) + 2.0f * margin);
         m_cullFromEye = glm::pickMatrix(centre, size,
                                         glm::ivec4(0, 0, std::max(deviceWidth, 1), std::max(deviceHeight, 1))) *
                         projection;
@@ -323,7 +320,7 @@ void Renderer::drawNode(const SceneNode& node, const glm::mat4& eyeFromParent)
     glMultMatrixf(glm::value_ptr(local));
 
     if (node.ShowAxes)
-        drawAxes();
+        drawAxes(eyeFromParent * local);
 
     switch (node.kind()) {
     case NodeKind::Sphere: {
@@ -341,7 +338,7 @@ void Renderer::drawNode(const SceneNode& node, const glm::mat4& eyeFromParent)
     case NodeKind::Lines: {
         const auto& lines = static_cast<const scene::TLines&>(node);
         applyMaterial(lines.Material);
-        drawLines(lines);
+        drawLines(lines, eyeFromParent * local);
         unapplyMaterial();
         break;
     }
@@ -362,7 +359,7 @@ void Renderer::drawNode(const SceneNode& node, const glm::mat4& eyeFromParent)
     glPopMatrix();
 }
 
-void Renderer::drawAxes()
+void Renderer::drawAxes(const glm::mat4& eyeFromNode)
 {
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_COLOR_BUFFER_BIT);
     glDisable(GL_LIGHTING);
@@ -373,8 +370,15 @@ void Renderer::drawAxes()
     glLineWidth(m_pixelRatio);
     glLineStipple(stippleFactor(m_pixelRatio), kAxisPattern);
     glEnable(GL_LINE_STIPPLE);
+    // Each segment starts its own dash pattern, so one left out changes no
+    // other. They reach as far as the camera sees: a dashed, smoothed line
+    // that long is hundreds of pieces to the rasteriser, even when none of
+    // them falls inside the region being drawn.
+    const glm::mat4 clipFromNode = m_cullFromEye * eyeFromNode;
     glBegin(GL_LINES);
     for (const scene::AxisSegment& s : scene::AxisSegments(m_axisLength)) {
+        if (m_cull && !scene::SegmentMayBeVisible(s.from, s.to, clipFromNode))
+            continue;
         glColor3fv(glm::value_ptr(s.color));
         glVertex3fv(glm::value_ptr(s.from));
         glVertex3fv(glm::value_ptr(s.to));
@@ -406,10 +410,25 @@ void Renderer::drawSphere(const scene::TSphere& sphere)
     glPopMatrix();
 }
 
-void Renderer::drawLines(const scene::TLines& lines)
+void Renderer::drawLines(const scene::TLines& lines, const glm::mat4& eyeFromLines)
 {
-    if (lines.Nodes.size() < 2)
+    const std::vector<scene::TLinesNode>& nodes = lines.Nodes;
+    if (nodes.size() < 2)
         return;
+    const bool stippled = lines.LinePattern != kSolidPattern;
+    if (m_cull) {
+        scene::VisibleRuns(
+            nodes.size(), [&](std::size_t i) { return nodes[i].Position; }, m_cullFromEye * eyeFromLines, m_runs);
+        if (m_runs.empty())
+            return;
+        // The dash pattern runs on along the whole strip: a dashed one is
+        // drawn whole, or its dashes would shift.
+        if (stippled)
+            m_runs.assign(1, {0, nodes.size()});
+    } else {
+        m_runs.assign(1, {0, nodes.size()});
+    }
+
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_COLOR_BUFFER_BIT);
     glDisable(GL_LIGHTING);
     glLineWidth(lines.LineWidth * m_pixelRatio); // logical pixels
@@ -417,7 +436,7 @@ void Renderer::drawLines(const scene::TLines& lines)
         glEnable(GL_LINE_SMOOTH);
     else
         glDisable(GL_LINE_SMOOTH);
-    if (lines.LinePattern != kSolidPattern) {
+    if (stippled) {
         glLineStipple(stippleFactor(m_pixelRatio), lines.LinePattern);
         glEnable(GL_LINE_STIPPLE);
         glEnable(GL_BLEND);
@@ -426,39 +445,18 @@ void Renderer::drawLines(const scene::TLines& lines)
     setLineColor(lines.LineColor);
 
     const bool nodeColors = (lines.Options & scene::loUseNodeColorForLines) != 0;
-    const auto strip = [&] {
-        glBegin(GL_LINE_STRIP);
-        for (const scene::TLinesNode& n : lines.Nodes) {
-            if (nodeColors)
-                glColor4fv(glm::value_ptr(n.Color));
-            glVertex3fv(glm::value_ptr(n.Position));
-        }
-        glEnd();
-    };
-    // The orbits are traced once and drawn every frame: compiled, they are
-    // not sent again. Compared node by node, so any change recompiles.
-    LinesList& compiled = m_linesLists[&lines];
-    const bool same = compiled.list != 0 && compiled.nodeColors == nodeColors &&
-                      compiled.nodes.size() == lines.Nodes.size() &&
-                      std::equal(compiled.nodes.begin(), compiled.nodes.end(), lines.Nodes.begin(),
-                                 [](const scene::TLinesNode& a, const scene::TLinesNode& b) {
-                                     return a.Position == b.Position && a.Color == b.Color;
-                                 });
-    if (!same) {
-        if (compiled.list == 0)
-            compiled.list = glGenLists(1);
-        if (compiled.list != 0) {
-            glNewList(compiled.list, GL_COMPILE);
-            strip();
-            glEndList();
-            compiled.nodes = lines.Nodes;
-            compiled.nodeColors = nodeColors;
-        }
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(scene::TLinesNode), glm::value_ptr(nodes.front().Position));
+    if (nodeColors) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_FLOAT, sizeof(scene::TLinesNode), glm::value_ptr(nodes.front().Color));
     }
-    if (compiled.list != 0)
-        glCallList(compiled.list);
-    else
-        strip();
+    // Each segment of a strip is drawn on its own, so a strip cut into the
+    // runs that reach the view gives the pixels the whole strip gives.
+    for (const scene::VertexRun& run : m_runs)
+        glDrawArrays(GL_LINE_STRIP, GLint(run.first), GLsizei(run.count));
+    glPopClientAttrib();
     glPopAttrib();
 }
 
@@ -479,11 +477,23 @@ void Renderer::drawGrid(const scene::TXYZGrid& grid, const glm::mat4& eyeFromGri
     else
         glDisable(GL_LINE_SMOOTH);
     setLineColor(grid.LineColor);
-    if (m_cullGrid) {
+    if (m_cull) {
         auto strips = m_gridStrips.find(key);
         if (strips == m_gridStrips.end())
             strips = m_gridStrips.emplace(key, scene::GridStrips(grid)).first;
-        drawVisibleGridSegments(strips->second, m_cullFromEye * eyeFromGrid);
+        // Tens of thousands of vertices, most of them outside the view or
+        // the region being drawn: each grid line sends only the part that
+        // reaches in, found from its two ends.
+        const glm::mat4 clipFromGrid = m_cullFromEye * eyeFromGrid;
+        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        for (const scene::Strip& line : strips->second) {
+            if (const std::optional<scene::VertexRun> run = scene::VisibleRunOfStraightLine(line, clipFromGrid)) {
+                glVertexPointer(3, GL_FLOAT, 0, line.data());
+                glDrawArrays(GL_LINE_STRIP, GLint(run->first), GLsizei(run->count));
+            }
+        }
+        glPopClientAttrib();
     } else {
         // Every segment, compiled once: OpenGL's clipper drops what is out of view.
         auto it = m_gridLists.find(key);
@@ -502,46 +512,6 @@ void Renderer::drawGrid(const scene::TXYZGrid& grid, const glm::mat4& eyeFromGri
             drawStrips(GL_LINE_STRIP, scene::GridStrips(grid), false);
     }
     glPopAttrib();
-}
-
-// Sends each run of segments that is not wholly outside one plane of the
-// clip volume as a strip of its own. OpenGL's clipper drops such a segment
-// whole, so the pixels are the ones all the strips would give; the grid's
-// tens of thousands of vertices are most of a frame's vertex work, and most
-// of them lie outside the view or the region being drawn.
-void Renderer::drawVisibleGridSegments(const std::vector<scene::Strip>& strips, const glm::mat4& clipFromGrid)
-{
-    const auto outcode = [](const glm::vec4& c) {
-        return unsigned(c.x < -c.w) | unsigned(c.x > c.w) << 1 | unsigned(c.y < -c.w) << 2 |
-               unsigned(c.y > c.w) << 3 | unsigned(c.z < -c.w) << 4 | unsigned(c.z > c.w) << 5;
-    };
-    glEnableClientState(GL_VERTEX_ARRAY);
-    for (const scene::Strip& strip : strips) {
-        if (strip.size() < 2)
-            continue;
-        m_clipScratch.resize(strip.size());
-        for (std::size_t i = 0; i < strip.size(); ++i)
-            m_clipScratch[i] = clipFromGrid * glm::vec4(strip[i], 1.0f);
-        glVertexPointer(3, GL_FLOAT, 0, strip.data());
-        std::size_t runStart = 0; // first vertex of the current run of visible segments
-        unsigned codeA = outcode(m_clipScratch[0]);
-        for (std::size_t i = 1; i <= strip.size(); ++i) {
-            bool visible = false;
-            unsigned codeB = 0;
-            if (i < strip.size()) {
-                codeB = outcode(m_clipScratch[i]);
-                visible = (codeA & codeB) == 0;
-            }
-            if (!visible) {
-                // The run ends with vertex i - 1.
-                if (i - 1 > runStart)
-                    glDrawArrays(GL_LINE_STRIP, GLint(runStart), GLsizei(i - runStart));
-                runStart = i;
-            }
-            codeA = codeB;
-        }
-    }
-    glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 std::string CurrentOpenGLVersion()

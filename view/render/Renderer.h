@@ -3,6 +3,7 @@
 // pipeline. This is the only code of the program that calls OpenGL; every
 // member needs the same current compatibility-profile context.
 
+#include "Culling.h"
 #include "FrameRecord.h"
 #include "Geometry.h"
 #include "SceneNodes.h"
@@ -46,11 +47,11 @@ public:
     // camera has nothing to show.
     void clear(int deviceWidth, int deviceHeight);
 
-    // On (the default), the grid sends only the segments that can give a
-    // pixel: those not wholly outside the view volume, or outside the
-    // region being drawn. Off, every segment goes through OpenGL's own
-    // clipping, which drops the same ones.
-    void setCulling(bool on) { m_cullGrid = on; }
+    // On (the default), the grid, the polylines and the axes send only the
+    // segments that can give a pixel: those not wholly outside the view
+    // volume, or outside the region being drawn. Off, every segment goes
+    // through OpenGL's own clipping, which drops the same ones.
+    void setCulling(bool on) { m_cull = on; }
 
     // Frees the compiled geometry. Call with the context current, before it
     // goes away.
@@ -66,11 +67,10 @@ private:
     void setupLights(const scene::SceneNode& objectRoot, const glm::mat4& view);
     void drawChildren(const scene::SceneNode& parent, const glm::mat4& eyeFromParent);
     void drawNode(const scene::SceneNode& node, const glm::mat4& eyeFromParent);
-    void drawAxes();
+    void drawAxes(const glm::mat4& eyeFromNode);
     void drawSphere(const scene::TSphere& sphere);
-    void drawLines(const scene::TLines& lines);
+    void drawLines(const scene::TLines& lines, const glm::mat4& eyeFromLines);
     void drawGrid(const scene::TXYZGrid& grid, const glm::mat4& eyeFromGrid);
-    void drawVisibleGridSegments(const std::vector<scene::Strip>& strips, const glm::mat4& clipFromGrid);
 
     using SphereKey = std::array<int, 6>; // Slices, Stacks, Top, Bottom, Start, Stop
     using GridKey = std::array<float, 14>; // the three sampling scales, Parts and style
@@ -84,17 +84,9 @@ private:
     std::map<SphereKey, unsigned> m_sphereLists; // display list per unit-sphere tessellation
     std::map<GridKey, unsigned> m_gridLists;     // display list per grid layout
     std::map<GridKey, std::vector<scene::Strip>> m_gridStrips; // the same grids' strips, for culling
-    bool m_cullGrid = true;                      // see setCulling()
+    bool m_cull = true;                          // see setCulling()
     glm::mat4 m_cullFromEye{1.0f};               // eye -> the clip space that culling tests against
-    std::vector<glm::vec4> m_clipScratch;        // a strip's vertices in that clip space
-
-    // A polyline compiled once: its nodes and colour mode when compiled.
-    struct LinesList {
-        std::vector<scene::TLinesNode> nodes;
-        bool nodeColors = false;
-        unsigned list = 0;
-    };
-    std::map<const scene::TLines*, LinesList> m_linesLists; // display list per polyline
+    std::vector<scene::VertexRun> m_runs;        // the runs of the polyline being drawn
 };
 
 // The GL_VERSION string of the current context.
