@@ -322,21 +322,31 @@ double firstFrame(ScreenWatch& screen, const Child& child, Size view)
     return times.empty() ? -1.0 : times.front();
 }
 
-// Presented frames per second of `child` once its view has `view`'s size.
-double framesPerSecond(ScreenWatch& screen, const Child& child, Size view)
+struct FrameFigures {
+    double perSecond = 0.0;   // presented frames per second
+    double cpuPerFrame = 0.0; // CPU time of all the program's threads per presented frame, ms
+};
+
+// Frames of `child` once its view has `view`'s size. The CPU time per frame
+// tells what a frame costs the program itself, whatever else the machine is
+// doing meanwhile.
+FrameFigures framesPerSecond(ScreenWatch& screen, const Child& child, Size view)
 {
     if (firstFrame(screen, child, kStartSize) < 0.0)
-        return 0.0;
+        return {};
     // Sized as a user would drag it, at the screen's corner so that all of
     // it is on the screen.
     if (const auto w = screen.windowOf(child.pid()))
         screen.moveResize(*w, 0, 0, {view.width + 2 * kMargin, view.height + 2 * kMargin});
     const auto now = Clock::now();
     screen.frames(1L << 40, now, now + seconds(kWarmUp));
+    const double cpuBefore = child.cpuSeconds();
     const auto start = Clock::now();
     const auto until = start + seconds(kCount);
     const auto times = screen.frames(viewArea(view) * 9 / 10, start, until);
-    return double(times.size()) / secondsSince(start);
+    const double cpu = child.cpuSeconds() - cpuBefore;
+    const double frames = double(times.size());
+    return {frames / secondsSince(start), frames > 0.0 ? 1000.0 * cpu / frames : 0.0};
 }
 
 // Turns the play switch off as a user does: the view's context menu, its
@@ -386,16 +396,22 @@ int main(int argc, char* argv[])
     for (const Size view : {kStartSize, kLargeSize}) {
         std::vector<double> floor;
         std::vector<double> viewer;
+        std::vector<double> floorCpu;
+        std::vector<double> viewerCpu;
         for (int r = 0; r < rounds; ++r) {
             {
                 screen.drain(); // nothing of the previous program counts
                 Child c({p.floor, std::to_string(view.width), std::to_string(view.height)});
-                floor.push_back(framesPerSecond(screen, c, view));
+                const FrameFigures f = framesPerSecond(screen, c, view);
+                floor.push_back(f.perSecond);
+                floorCpu.push_back(f.cpuPerFrame);
             }
             {
                 screen.drain(); // nothing of the previous program counts
                 Child c({p.viewer});
-                viewer.push_back(framesPerSecond(screen, c, view));
+                const FrameFigures f = framesPerSecond(screen, c, view);
+                viewer.push_back(f.perSecond);
+                viewerCpu.push_back(f.cpuPerFrame);
             }
         }
         const double f = median(floor);
@@ -403,6 +419,8 @@ int main(int argc, char* argv[])
         std::printf("view %dx%d: floor %.0f fps [%s], viewer playing %.0f fps [%s], ratio %.2f\n", view.width,
                     view.height, f, list(floor, "%.0f").c_str(), v, list(viewer, "%.0f").c_str(),
                     f > 0.0 ? v / f : 0.0);
+        std::printf("  CPU per frame: floor %.2f ms [%s], viewer %.2f ms [%s]\n", median(floorCpu),
+                    list(floorCpu, "%.2f").c_str(), median(viewerCpu), list(viewerCpu, "%.2f").c_str());
         std::fflush(stdout);
     }
 
