@@ -101,6 +101,28 @@ void applyMaterial(const scene::TMaterial& material)
     }
 }
 
+// Sends what `draw` sends, compiled into a display list the first time it is
+// asked for under `key` and replayed from then on; sent directly when no
+// list can be made.
+template <class Key, class Draw>
+void callCompiled(std::map<Key, unsigned>& lists, const Key& key, const Draw& draw)
+{
+    auto it = lists.find(key);
+    if (it == lists.end()) {
+        const GLuint list = glGenLists(1);
+        if (list != 0) {
+            glNewList(list, GL_COMPILE);
+            draw();
+            glEndList();
+        }
+        it = lists.emplace(key, list).first;
+    }
+    if (it->second != 0)
+        glCallList(it->second);
+    else
+        draw();
+}
+
 // Blending is the only state a material leaves behind; the next object
 // starts from the frame's default again.
 void unapplyMaterial()
@@ -390,23 +412,10 @@ void Renderer::drawAxes(const glm::mat4& eyeFromNode)
 void Renderer::drawSphere(const scene::TSphere& sphere)
 {
     const SphereKey key{sphere.Slices, sphere.Stacks, sphere.Top, sphere.Bottom, sphere.Start, sphere.Stop};
-    auto it = m_sphereLists.find(key);
-    if (it == m_sphereLists.end()) {
-        const GLuint list = glGenLists(1);
-        if (list != 0) {
-            glNewList(list, GL_COMPILE);
-            drawStrips(GL_TRIANGLE_STRIP, scene::UnitSphereStrips(sphere), true);
-            glEndList();
-        }
-        it = m_sphereLists.emplace(key, list).first;
-    }
-
     glPushMatrix();
     glScalef(sphere.Radius, sphere.Radius, sphere.Radius);
-    if (it->second != 0)
-        glCallList(it->second);
-    else
-        drawStrips(GL_TRIANGLE_STRIP, scene::UnitSphereStrips(sphere), true);
+    callCompiled(m_sphereLists, key,
+                 [&] { drawStrips(GL_TRIANGLE_STRIP, scene::UnitSphereStrips(sphere), true); });
     glPopMatrix();
 }
 
@@ -496,20 +505,7 @@ void Renderer::drawGrid(const scene::TXYZGrid& grid, const glm::mat4& eyeFromGri
         glPopClientAttrib();
     } else {
         // Every segment, compiled once: OpenGL's clipper drops what is out of view.
-        auto it = m_gridLists.find(key);
-        if (it == m_gridLists.end()) {
-            const GLuint list = glGenLists(1);
-            if (list != 0) {
-                glNewList(list, GL_COMPILE);
-                drawStrips(GL_LINE_STRIP, scene::GridStrips(grid), false);
-                glEndList();
-            }
-            it = m_gridLists.emplace(key, list).first;
-        }
-        if (it->second != 0)
-            glCallList(it->second);
-        else
-            drawStrips(GL_LINE_STRIP, scene::GridStrips(grid), false);
+        callCompiled(m_gridLists, key, [&] { drawStrips(GL_LINE_STRIP, scene::GridStrips(grid), false); });
     }
     glPopAttrib();
 }
