@@ -380,10 +380,18 @@ bool pause(ScreenWatch& screen, const Child& viewer)
 
 int main(int argc, char* argv[])
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: frame-bench VIEWER FLOOR [ROUNDS]\n");
+    const std::vector<std::string> parts{"frames", "paused", "first"};
+    std::vector<std::string> wanted(argv + std::min(argc, 4), argv + argc);
+    const bool known = std::all_of(wanted.begin(), wanted.end(), [&](const std::string& w) {
+        return std::find(parts.begin(), parts.end(), w) != parts.end();
+    });
+    if (argc < 3 || !known) {
+        std::fprintf(stderr, "usage: frame-bench VIEWER FLOOR [ROUNDS [frames] [paused] [first]]\n");
         return 2;
     }
+    if (wanted.empty())
+        wanted = parts;
+    const auto runs = [&](const char* part) { return std::find(wanted.begin(), wanted.end(), part) != wanted.end(); };
     const Programs p{argv[1], argv[2]};
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
     ScreenWatch screen;
@@ -394,6 +402,8 @@ int main(int argc, char* argv[])
 
     // Frame rates: floor and viewer alternate, at each size.
     for (const Size view : {kStartSize, kLargeSize}) {
+        if (!runs("frames"))
+            break;
         std::vector<double> floor;
         std::vector<double> viewer;
         std::vector<double> floorCpu;
@@ -425,7 +435,7 @@ int main(int argc, char* argv[])
     }
 
     // The paused viewer: CPU over ten seconds once the play switch is off.
-    {
+    if (runs("paused")) {
         std::vector<double> cpu;
         std::vector<double> drawn;
         const int pausedRounds = std::max(1, (rounds + 1) / 2);
@@ -449,7 +459,7 @@ int main(int argc, char* argv[])
     }
 
     // Launch to first frame, and resident memory a second later.
-    {
+    if (runs("first")) {
         std::vector<double> viewerFirst;
         std::vector<double> bareFirst;
         std::vector<double> viewerMiB;

@@ -2,9 +2,12 @@
 # Builds and runs a benchmark.
 #   bash scripts/bench.sh [ARGS]          micro-benchmarks of the ephemeris;
 #                                         ARGS go to Google Benchmark
-#   bash scripts/bench.sh frames [ROUNDS] the frame benchmark: the viewer
+#   bash scripts/bench.sh frames [ROUNDS [PART...]]
+#                                         the frame benchmark: the viewer
 #                                         against a clear-only Qt OpenGL widget
-#                                         on one virtual X display (Mesa llvmpipe)
+#                                         on one virtual X display (Mesa llvmpipe);
+#                                         PART is frames, paused or first (all
+#                                         three when none is named)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
