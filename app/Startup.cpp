@@ -7,12 +7,18 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 
-TApplicationWindows CreateApplicationWindows()
+TApplicationWindows CreateApplicationWindows(std::unique_ptr<TOpenGLContextCheck> openGLCheck)
 {
+    // A window system without OpenGL must be found before any window is
+    // shown; the viewer checks what its own context can do when it gets it.
+    if (!openGLCheck)
+        openGLCheck = std::make_unique<TOpenGLContextCheck>();
     TApplicationWindows w;
     w.Form1 = std::make_unique<TForm1>();
     w.Form2 = std::make_unique<TForm2>(w.Form1.get());
@@ -21,13 +27,24 @@ TApplicationWindows CreateApplicationWindows()
     // the program.
     w.Form2->setAttribute(Qt::WA_QuitOnClose, false);
     w.Form1->Edit2Change();
+    openGLCheck->Wait();
     return w;
 }
 
-int RunApplication(const TErrorReport& report)
+int RunApplication(const TErrorReport& report, std::unique_ptr<TOpenGLContextCheck> openGLCheck,
+                   const TIconSource& windowIcon)
 {
+    // Decoding the icon's six sizes and handing them to the window system
+    // as a window is made would hold the first frame back by some 20 ms;
+    // the user sees no icon before the window anyway.
+    bool iconGiven = false;
+    const auto giveIcon = [&iconGiven, windowIcon] {
+        if (windowIcon && !iconGiven)
+            QApplication::setWindowIcon(windowIcon());
+        iconGiven = true;
+    };
     try {
-        TApplicationWindows windows = CreateApplicationWindows();
+        TApplicationWindows windows = CreateApplicationWindows(std::move(openGLCheck));
         int status = 0;
         TForm1* form1 = windows.Form1.get();
         QObject::connect(form1->GLSceneViewer1, &TGLSceneViewer::openGLFailed, form1, [&](const QString& message) {
@@ -35,22 +52,31 @@ int RunApplication(const TErrorReport& report)
             windows.Form2->hide();
             form1->hide();
             status = 1;
+            giveIcon();
             report(message.toStdString());
             QCoreApplication::exit(1);
         });
         form1->show();
+        QObject::connect(form1->GLSceneViewer1, &QOpenGLWidget::frameSwapped, form1, giveIcon,
+                         Qt::SingleShotConnection);
+        // A window that starts minimised presents no frame.
+        QTimer::singleShot(std::chrono::seconds(1), form1, giveIcon);
         const int loop = QApplication::exec();
         return status != 0 ? status : loop;
     } catch (const std::exception& e) {
+        giveIcon();
         report(e.what());
         return 1;
     }
 }
 
-int RunViewer()
+int RunViewer(std::unique_ptr<TOpenGLContextCheck> openGLCheck, const TIconSource& windowIcon)
 {
-    return RunApplication([](const std::string& message) {
-        std::fprintf(stderr, "%s\n", message.c_str());
-        QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromLocal8Bit(message.c_str()));
-    });
+    return RunApplication(
+        [](const std::string& message) {
+            std::fprintf(stderr, "%s\n", message.c_str());
+            QMessageBox::critical(nullptr, QApplication::applicationName(),
+                                  QString::fromLocal8Bit(message.c_str()));
+        },
+        std::move(openGLCheck), windowIcon);
 }

@@ -76,6 +76,26 @@ void CheckOpenGLContext()
         throw EOpenGLError(kNoFramebufferMessage);
 }
 
+TOpenGLContextCheck::TOpenGLContextCheck()
+    : m_olderThan3(std::async(std::launch::async, [] {
+          // Only created here: looking further needs a surface, which the
+          // GUI thread must make.
+          QOpenGLContext context;
+          context.setFormat(ViewerSurfaceFormat());
+          if (!context.create())
+              throw EOpenGLError(kNoContextMessage);
+          return context.format().version() < qMakePair(3, 0);
+      }))
+{
+}
+
+void TOpenGLContextCheck::Wait()
+{
+    // Rare: an old context is looked at again on this thread.
+    if (m_olderThan3.valid() && m_olderThan3.get())
+        CheckOpenGLContext();
+}
+
 void CheckOpenGL()
 {
     QOpenGLContext context;

@@ -10,6 +10,7 @@
 #include <QOpenGLWidget>
 #include <QSurfaceFormat>
 
+#include <future>
 #include <optional>
 #include <stdexcept>
 
@@ -41,6 +42,20 @@ inline constexpr const char* kNoFramebufferMessage =
 // kNoContextMessage, kOldOpenGLMessage or kNoFramebufferMessage. Needs a
 // QGuiApplication.
 void CheckOpenGLContext();
+
+// CheckOpenGLContext begun on a thread of its own: loading the driver takes
+// longer than building both windows, which can go on meanwhile. Wait() ends
+// it and throws what CheckOpenGLContext throws; call it before any window is
+// shown, so that the driver is not loaded twice at once. A check never waited
+// for is waited for, its result dropped, on destruction.
+class TOpenGLContextCheck {
+public:
+    TOpenGLContextCheck();
+    void Wait();
+
+private:
+    std::future<bool> m_olderThan3; // the context must be made current to tell more
+};
 
 // Creates a throw-away context of the viewer's format, makes it current on a
 // throw-away surface and checks its version: throws kNoContextMessage or,

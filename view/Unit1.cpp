@@ -57,10 +57,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     f.setPixelSize(11);
     setFont(f);
 
-    // A window system without OpenGL must be found before the window is
-    // shown; the viewer checks what its own context can do when it gets it.
-    CheckOpenGLContext();
-
     GLScene1 = scene::BuildSolarScene();
 
     GLSceneViewer1 = new TGLSceneViewer(this);

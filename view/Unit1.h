@@ -19,8 +19,7 @@ class TForm1 : public QWidget {
 public:
     static inline const QString kCaption = QStringLiteral("Солнечная система :: ");
 
-    // Builds the window and its scene, then runs FormCreate. Throws if no
-    // usable OpenGL context can be made.
+    // Builds the window and its scene, then runs FormCreate.
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 

@@ -1,7 +1,9 @@
-// Closing the main window as the window manager does ends the run with
-// status 0, and the windows are torn down on the way out without touching a
-// half-destroyed viewer.
+// The start-up as the program makes it (the OpenGL check begun early, the
+// window icon handed over late): the main window gets the icon, closing it as
+// the window manager does ends the run with status 0, and the windows are
+// torn down on the way out without touching a half-destroyed viewer.
 
+#include "AppIdentity.h"
 #include "GLSceneViewer.h"
 #include "Startup.h"
 #include "Unit1.h"
@@ -18,19 +20,22 @@ private slots:
     void closingTheMainWindowEndsTheRunWithStatusZero()
     {
         bool closed = false;
-        QTimer::singleShot(0, this, [&closed] {
+        QList<QSize> iconSizes;
+        QTimer::singleShot(0, this, [&closed, &iconSizes] {
             for (QWidget* top : QApplication::topLevelWidgets()) {
                 auto* form1 = qobject_cast<TForm1*>(top);
                 if (!form1 || !QTest::qWaitForWindowExposed(form1))
                     continue;
                 QTest::qWait(200); // some frames of the running model
+                iconSizes = form1->windowIcon().availableSizes();
                 QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
                     form1->windowHandle());
                 closed = true;
             }
         });
-        QCOMPARE(RunViewer(), 0);
+        QCOMPARE(RunViewer(std::make_unique<TOpenGLContextCheck>(), ApplicationIcon), 0);
         QVERIFY(closed);
+        QCOMPARE(iconSizes, ApplicationIcon().availableSizes());
     }
 };
 

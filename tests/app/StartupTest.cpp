@@ -3,6 +3,7 @@
 // showing a black window. Which OpenGL is missing is fixed when the process
 // starts, so each case runs in a process of its own (see CMakeLists.txt).
 
+#include "AppIdentity.h"
 #include "GLSceneViewer.h"
 #include "Startup.h"
 
@@ -19,16 +20,19 @@ private slots:
         const QString expected = QString::fromLocal8Bit(qgetenv("STARTUP_EXPECTED"));
         QStringList reports;
         bool windowShownAtReport = false;
+        bool iconAtReport = false; // the message box shows the application's icon
         // A failure that is never reported must not hang the test.
         QTimer::singleShot(20000, [] { QCoreApplication::exit(3); });
         const int status = RunApplication([&](const std::string& message) {
             reports << QString::fromStdString(message);
             for (const QWidget* w : QApplication::topLevelWidgets())
                 windowShownAtReport = windowShownAtReport || w->isVisible();
-        });
+            iconAtReport = !QApplication::windowIcon().isNull();
+        }, std::make_unique<TOpenGLContextCheck>(), ApplicationIcon);
         QCOMPARE(reports, QStringList{expected});
         QCOMPARE(status, 1);
         QVERIFY(!windowShownAtReport);
+        QVERIFY(iconAtReport);
     }
 };
 
