@@ -13,12 +13,8 @@
 #include <cstdio>
 #include <exception>
 
-TApplicationWindows CreateApplicationWindows(std::unique_ptr<TOpenGLContextCheck> openGLCheck)
+TApplicationWindows CreateApplicationWindows()
 {
-    // A window system without OpenGL must be found before any window is
-    // shown; the viewer checks what its own context can do when it gets it.
-    if (!openGLCheck)
-        openGLCheck = std::make_unique<TOpenGLContextCheck>();
     TApplicationWindows w;
     w.Form1 = std::make_unique<TForm1>();
     w.Form2 = std::make_unique<TForm2>(w.Form1.get());
@@ -27,12 +23,11 @@ TApplicationWindows CreateApplicationWindows(std::unique_ptr<TOpenGLContextCheck
     // the program.
     w.Form2->setAttribute(Qt::WA_QuitOnClose, false);
     w.Form1->Edit2Change();
-    openGLCheck->Wait();
+    w.Form1->WaitForOpenGLCheck();
     return w;
 }
 
-int RunApplication(const TErrorReport& report, std::unique_ptr<TOpenGLContextCheck> openGLCheck,
-                   const TIconSource& windowIcon)
+int RunApplication(const TErrorReport& report, const TIconSource& windowIcon)
 {
     // Decoding the icon's six sizes and handing them to the window system
     // as a window is made would hold the first frame back by some 20 ms;
@@ -44,7 +39,7 @@ int RunApplication(const TErrorReport& report, std::unique_ptr<TOpenGLContextChe
         iconGiven = true;
     };
     try {
-        TApplicationWindows windows = CreateApplicationWindows(std::move(openGLCheck));
+        TApplicationWindows windows = CreateApplicationWindows();
         int status = 0;
         TForm1* form1 = windows.Form1.get();
         QObject::connect(form1->GLSceneViewer1, &TGLSceneViewer::openGLFailed, form1, [&](const QString& message) {
@@ -70,7 +65,7 @@ int RunApplication(const TErrorReport& report, std::unique_ptr<TOpenGLContextChe
     }
 }
 
-int RunViewer(std::unique_ptr<TOpenGLContextCheck> openGLCheck, const TIconSource& windowIcon)
+int RunViewer(const TIconSource& windowIcon)
 {
     return RunApplication(
         [](const std::string& message) {
@@ -78,5 +73,5 @@ int RunViewer(std::unique_ptr<TOpenGLContextCheck> openGLCheck, const TIconSourc
             QMessageBox::critical(nullptr, QApplication::applicationName(),
                                   QString::fromLocal8Bit(message.c_str()));
         },
-        std::move(openGLCheck), windowIcon);
+        windowIcon);
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The start-up sequence, shared by the program and its window tests.
 
-#include "GLSceneViewer.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -20,9 +19,9 @@ struct TApplicationWindows {
 
 // Creates the main window (its FormCreate traces the orbits), then the hidden
 // settings window, then applies the body sizes from the settings' fields.
-// Meanwhile `openGLCheck` (begun here when none is given) finds out whether
-// OpenGL can draw the viewer; throws its EOpenGLError once both windows stand.
-TApplicationWindows CreateApplicationWindows(std::unique_ptr<TOpenGLContextCheck> openGLCheck = {});
+// Throws EOpenGLError, once both windows stand, when OpenGL cannot draw the
+// viewer: the main window finds that out while they are built.
+TApplicationWindows CreateApplicationWindows();
 
 // How a failure is reported to the user.
 using TErrorReport = std::function<void(const std::string& message)>;
@@ -32,15 +31,13 @@ using TErrorReport = std::function<void(const std::string& message)>;
 // OpenGL failures are reported through `report` and give status 1, whether
 // they are found while the windows are made (no context) or when the view
 // gets its context (too old, no framebuffer objects); the windows are then
-// hidden and the event loop ends. `openGLCheck` as for
-// CreateApplicationWindows. What `windowIcon` makes, when given, becomes the
+// hidden and the event loop ends. What `windowIcon` makes, when given, becomes the
 // application's window icon once the first frame is on screen (or a second
 // after the main window is shown, if no frame comes), and before a failure is
 // reported.
 using TIconSource = std::function<QIcon()>;
-int RunApplication(const TErrorReport& report, std::unique_ptr<TOpenGLContextCheck> openGLCheck = {},
-                   const TIconSource& windowIcon = {});
+int RunApplication(const TErrorReport& report, const TIconSource& windowIcon = {});
 
 // RunApplication with the application's standard error report: standard
 // error and a message box.
-int RunViewer(std::unique_ptr<TOpenGLContextCheck> openGLCheck = {}, const TIconSource& windowIcon = {});
+int RunViewer(const TIconSource& windowIcon = {});

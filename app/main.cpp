@@ -58,11 +58,7 @@ int main(int argc, char* argv[])
     for (const HeldMessage& m : std::as_const(g_held))
         g_qtHandler(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category), m.text);
     g_held.clear();
-    // Loading the OpenGL driver is the longest step of a start-up, so the
-    // check that loads it runs on a thread of its own while the windows are
-    // built; the main window is shown only once it has passed.
-    auto openGLCheck = std::make_unique<TOpenGLContextCheck>();
     QApplication::setApplicationName(QStringLiteral("Solar System"));
     QGuiApplication::setDesktopFileName(ApplicationId());
-    return RunViewer(std::move(openGLCheck), ApplicationIcon);
+    return RunViewer(ApplicationIcon);
 }

@@ -44,10 +44,12 @@ inline constexpr const char* kNoFramebufferMessage =
 void CheckOpenGLContext();
 
 // CheckOpenGLContext begun on a thread of its own: loading the driver takes
-// longer than building both windows, which can go on meanwhile. Wait() ends
-// it and throws what CheckOpenGLContext throws; call it before any window is
-// shown, so that the driver is not loaded twice at once. A check never waited
-// for is waited for, its result dropped, on destruction.
+// longer than building both windows, which can go on meanwhile. Begin it once
+// Qt has loaded its OpenGL integration (a QOpenGLWidget has been made), which
+// two threads must not do at once. Wait() ends it and throws what
+// CheckOpenGLContext throws; call it before any window is shown, so that the
+// driver is not loaded twice at once. A check never waited for is waited
+// for, its result dropped, on destruction.
 class TOpenGLContextCheck {
 public:
     TOpenGLContextCheck();

@@ -60,6 +60,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     GLScene1 = scene::BuildSolarScene();
 
     GLSceneViewer1 = new TGLSceneViewer(this);
+    // A window system without OpenGL must be found before the window is
+    // shown; the viewer checks what its own context can do when it gets it.
+    // Loading the driver is the longest step of a start-up, so the check
+    // runs on a thread of its own while both windows are built. It starts
+    // only now: the viewer's constructor has Qt load its OpenGL integration,
+    // which two threads must not do at once.
+    m_openGLCheck = std::make_unique<TOpenGLContextCheck>();
     GLSceneViewer1->setScene(GLScene1.ObjectRoot.get(), GLScene1.GLCamera1);
     GLSceneViewer1->installEventFilter(this);
     // The menu opens on the right button's release, after a pan as well as
@@ -90,6 +97,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::WaitForOpenGLCheck()
+{
+    if (m_openGLCheck)
+        m_openGLCheck->Wait();
+}
 
 void TForm1::FormCreate()
 {

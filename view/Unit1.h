@@ -7,11 +7,14 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QAction;
 class QMenu;
 class TForm2;
 class TGLCadencer;
 class TGLSceneViewer;
+class TOpenGLContextCheck;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -19,9 +22,14 @@ class TForm1 : public QWidget {
 public:
     static inline const QString kCaption = QStringLiteral("Солнечная система :: ");
 
-    // Builds the window and its scene, then runs FormCreate.
+    // Builds the window and its scene, then runs FormCreate. Whether OpenGL
+    // can draw the viewer is found out meanwhile, on a thread of its own.
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
+
+    // Waits for that check; throws EOpenGLError if OpenGL cannot draw the
+    // viewer. Call before the window is shown.
+    void WaitForOpenGLCheck();
 
     // The settings window, created after this one; its fields are read
     // every frame and on every edit.
@@ -74,6 +82,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    std::unique_ptr<TOpenGLContextCheck> m_openGLCheck;
+
     void sceneChanged();
     void typedText(const QString& text);
 };

@@ -1,7 +1,7 @@
-// The start-up as the program makes it (the OpenGL check begun early, the
-// window icon handed over late): the main window gets the icon, closing it as
-// the window manager does ends the run with status 0, and the windows are
-// torn down on the way out without touching a half-destroyed viewer.
+// The start-up as the program makes it: the main window gets the window icon
+// (handed over late), closing it as the window manager does ends the run with
+// status 0, and the windows are torn down on the way out without touching a
+// half-destroyed viewer.
 
 #include "AppIdentity.h"
 #include "GLSceneViewer.h"
@@ -33,7 +33,7 @@ private slots:
                 closed = true;
             }
         });
-        QCOMPARE(RunViewer(std::make_unique<TOpenGLContextCheck>(), ApplicationIcon), 0);
+        QCOMPARE(RunViewer(ApplicationIcon), 0);
         QVERIFY(closed);
         QCOMPARE(iconSizes, ApplicationIcon().availableSizes());
     }

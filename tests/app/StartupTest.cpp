@@ -28,7 +28,7 @@ private slots:
             for (const QWidget* w : QApplication::topLevelWidgets())
                 windowShownAtReport = windowShownAtReport || w->isVisible();
             iconAtReport = !QApplication::windowIcon().isNull();
-        }, std::make_unique<TOpenGLContextCheck>(), ApplicationIcon);
+        }, ApplicationIcon);
         QCOMPARE(reports, QStringList{expected});
         QCOMPARE(status, 1);
         QVERIFY(!windowShownAtReport);
