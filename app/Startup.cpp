@@ -30,7 +30,7 @@ TApplicationWindows CreateApplicationWindows()
 int RunApplication(const TErrorReport& report, const TIconSource& windowIcon)
 {
     // Decoding the icon's six sizes and handing them to the window system
-    // as a window is made would hold the first frame back by some 20 ms;
+    // as a window is made would hold the first frame back by some 15 ms;
     // the user sees no icon before the window anyway.
     bool iconGiven = false;
     const auto giveIcon = [&iconGiven, windowIcon] {

@@ -31,10 +31,10 @@ using TErrorReport = std::function<void(const std::string& message)>;
 // OpenGL failures are reported through `report` and give status 1, whether
 // they are found while the windows are made (no context) or when the view
 // gets its context (too old, no framebuffer objects); the windows are then
-// hidden and the event loop ends. What `windowIcon` makes, when given, becomes the
-// application's window icon once the first frame is on screen (or a second
-// after the main window is shown, if no frame comes), and before a failure is
-// reported.
+// hidden and the event loop ends. What `windowIcon` makes, when given,
+// becomes the application's window icon once the first frame is on screen
+// (or a second after the main window is shown, if no frame comes), and
+// before a failure is reported.
 using TIconSource = std::function<QIcon()>;
 int RunApplication(const TErrorReport& report, const TIconSource& windowIcon = {});
 
