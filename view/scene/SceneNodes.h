@@ -36,7 +36,8 @@ struct TMaterial {
     TFaceProperties FrontProperties;                          // applied to drawn faces
     TFaceProperties BackProperties;                           // back faces are culled, so never shown
     TBlendingMode BlendingMode = TBlendingMode::bmOpaque;     // opaque, alpha blend or additive
-    TFaceCulling FaceCulling = TFaceCulling::fcBufferDefault; // follow the viewer (cull back faces)
+    TFaceCulling FaceCulling = TFaceCulling::fcBufferDefault; // not read: back faces are always culled,
+                                                              // as fcBufferDefault says for this viewer
 };
 
 // A node of the tree: a frame given by Position, Direction (local Z) and Up
@@ -89,11 +90,11 @@ public:
 class TDummyCube : public TGLSceneObject {
 public:
     explicit TDummyCube(std::string name) : TGLSceneObject(NodeKind::DummyCube, std::move(name)) {}
-    float CubeSize = 1.0f;         // edge of the design-time outline
-    bool VisibleAtRunTime = false; // the outline is never drawn while running
+    float CubeSize = 1.0f;         // edge of the cube outline; no effect, the outline is not drawn
+    bool VisibleAtRunTime = false; // not honoured when true: no holder here shows its outline
 };
 
-enum class TCapType { ctNone, ctCenter, ctFlat };
+enum class TCapType { ctNone, ctFlat };
 
 // A lit, smooth-shaded sphere around the node's origin, poles on local +-Y.
 class TSphere : public TGLSceneObject {
@@ -106,15 +107,17 @@ public:
     int Bottom = -90;                 // degrees of latitude, -90 ... 90
     int Start = 0;                    // degrees of longitude, 0 ... 360
     int Stop = 360;                   // degrees of longitude, 0 ... 360
-    TCapType TopCap = TCapType::ctNone;    // disc closing the top when Top < 90
-    TCapType BottomCap = TCapType::ctNone; // disc closing the bottom when Bottom > -90
+    // Caps are not drawn. A cap would close a sphere cut short (Top < 90 or
+    // Bottom > -90); every sphere here is whole, so the Sun's ctFlat shows nothing.
+    TCapType TopCap = TCapType::ctNone;
+    TCapType BottomCap = TCapType::ctNone;
 };
 
-enum class TLineNodesAspect { lnaInvisible, lnaAxes, lnaCube, lnaDodecahedron };
-enum class TLineSplineMode { lsmLines, lsmCubicSpline, lsmBezierSpline, lsmNURBSCurve, lsmSegments };
+enum class TLineNodesAspect { lnaInvisible, lnaAxes };
+enum class TLineSplineMode { lsmLines }; // straight segments, the only kind drawn
 
 // Options of a polyline, as bit flags.
-enum TLinesOption : unsigned { loUseNodeColorForLines = 1u << 0, loColorLogicXor = 1u << 1 };
+enum TLinesOption : unsigned { loUseNodeColorForLines = 1u << 0 };
 
 // One vertex of a polyline: a point in the polyline's frame and its colour.
 struct TLinesNode {
@@ -136,9 +139,10 @@ public:
     std::uint16_t LinePattern = 0xFFFF;                         // stipple; 0xFFFF is solid
     bool AntiAliased = false;                                   // line smoothing
     Color NodeColor{0.0f, 0.0f, 1.0f, 1.0f};                    // colour given to new nodes
-    TLineNodesAspect NodesAspect = TLineNodesAspect::lnaAxes;   // node markers
-    float NodeSize = 1.0f;                                      // marker size
-    int Division = 10;                                          // spline subdivision
+    TLineNodesAspect NodesAspect = TLineNodesAspect::lnaAxes;   // markers are not drawn: every polyline
+                                                                // here hides them (lnaInvisible)
+    float NodeSize = 1.0f;                                      // marker size; no effect, as above
+    int Division = 10;                                          // spline subdivision; no effect on lines
     TLineSplineMode SplineMode = TLineSplineMode::lsmLines;     // straight segments
     unsigned Options = 0;                                       // TLinesOption flags
 };
@@ -152,7 +156,7 @@ struct TXYZGridScale {
 };
 
 enum TXYZGridPart : unsigned { gpX = 1u << 0, gpY = 1u << 1, gpZ = 1u << 2 };
-enum class TXYZGridLinesStyle { glsLine, glsSegments };
+enum class TXYZGridLinesStyle { glsSegments }; // each line a strip through its samples
 
 // Straight lines parallel to the axes.
 class TXYZGrid : public TGLSceneObject {
@@ -163,13 +167,13 @@ public:
     bool AntiAliased = false;                  // line smoothing
     TXYZGridScale XSamplingScale;              // sample values along X
     TXYZGridScale YSamplingScale;              // sample values along Y
-    TXYZGridScale ZSamplingScale;              // sample values along Z
-    unsigned Parts = gpX | gpY;                // which families of lines are drawn
+    TXYZGridScale ZSamplingScale;              // no effect: lines lie in the plane z = 0
+    unsigned Parts = gpX | gpY;                // gpX, gpY: lines parallel to X, to Y; gpZ is not drawn
     TXYZGridLinesStyle LinesStyle = TXYZGridLinesStyle::glsSegments;
-    bool LinesSmoothing = false;               // stored only
+    bool LinesSmoothing = false;               // stored only; AntiAliased smooths the lines
 };
 
-enum class TLightStyle { lsSpot, lsOmni, lsParallel };
+enum class TLightStyle { lsSpot }; // a point light, a spot when SpotCutOff < 180
 
 // A light at the node's origin; draws nothing.
 class TGLLightSource : public SceneNode {
@@ -188,7 +192,7 @@ public:
     glm::vec3 SpotDirection{0.0f, 0.0f, -1.0f};
 };
 
-enum class TGLCameraStyle { csPerspective, csOrthogonal };
+enum class TGLCameraStyle { csPerspective }; // the only projection drawn
 
 // The eye. With a target it looks at the target's scene position, Up as hint.
 class TGLCamera : public SceneNode {
