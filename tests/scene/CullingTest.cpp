@@ -112,3 +112,41 @@ TEST(VisibleRuns, SplitsAPolylineWhereItLeavesTheVolume)
     VisibleRuns(line.size(), [&](std::size_t i) { return line[i] + glm::vec3(0, 0, 5); }, clip, runs);
     EXPECT_TRUE(runs.empty()) << "out of the depth range";
 }
+
+TEST(VisibleRunOfStraightLine, HoldsExactlyTheSegmentsThatReachIn)
+{
+    // Looking down at the square -1..1 around the origin; lines of unit
+    // segments along X at y = 0, forward and backward.
+    const glm::mat4 clip = glm::ortho(-1.0f, 1.0f, -1.0f, 1.0f, -1.0f, 1.0f);
+    const auto along = [](float from, float to) {
+        std::vector<glm::vec3> line;
+        const float step = from < to ? 1.0f : -1.0f;
+        for (float x = from; step * (to - x) >= 0.0f; x += step)
+            line.emplace_back(x, 0.0f, 0.0f);
+        return line;
+    };
+    const struct {
+        const char* what;
+        std::vector<glm::vec3> line;
+        std::size_t first;
+        std::size_t count;
+    } cases[] = {
+        {"vertices on the edges", along(-5, 5), 4, 3},               // -1, 0, 1
+        {"edges inside segments", along(-4.5f, 5.5f), 3, 4},         // -1.5 ... 1.5
+        {"backward", along(5.5f, -4.5f), 4, 4},                      // 1.5 ... -1.5
+        {"starting inside", along(0.5f, 6.5f), 0, 2},                // 0.5, 1.5
+        {"wholly inside", along(-0.5f, 0.5f), 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto run = VisibleRunOfStraightLine(c.line, clip);
+        ASSERT_TRUE(run);
+        EXPECT_EQ(run->first, c.first);
+        EXPECT_EQ(run->count, c.count);
+    }
+    EXPECT_FALSE(VisibleRunOfStraightLine(along(1.5f, 9.5f), clip)) << "beside the square";
+    std::vector<glm::vec3> above = along(-5, 5);
+    for (glm::vec3& p : above)
+        p.y = 2.0f;
+    EXPECT_FALSE(VisibleRunOfStraightLine(above, clip)) << "above the square";
+}

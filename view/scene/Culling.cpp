@@ -60,8 +60,6 @@ std::optional<VertexRun> VisibleRunOfStraightLine(const std::vector<glm::vec3>& 
     const auto atEnd = std::partition_point(line.begin(), line.end(), [&](const glm::vec3& p) { return tOf(p) < t1; });
     std::size_t first = std::size_t(std::max<std::ptrdiff_t>(afterStart - line.begin() - 1, 0));
     std::size_t last = std::min(std::size_t(atEnd - line.begin()), n - 1);
-    first = first > 0 ? first - 1 : 0;
-    last = std::min(last + 1, n - 1);
     if (last <= first)
         return std::nullopt;
     return VertexRun{first, last - first + 1};

@@ -55,8 +55,9 @@ void VisibleRuns(std::size_t count, PositionOf positionOf, const glm::mat4& clip
 // For a straight polyline whose vertices run in order from its first to its
 // last (a grid line), the one run that holds every segment reaching into the
 // clip volume, found from the two ends alone; none when no segment does.
-// It reaches one segment further at each end than the exact answer, so that
-// rounding never leaves out a segment that gives a pixel.
+// No segment more: rounding moves where the line enters and leaves by far less
+// than the few pixels by which the renderer widens the volume beyond what it
+// draws, and a segment wholly in that band gives no pixel inside.
 std::optional<VertexRun> VisibleRunOfStraightLine(const std::vector<glm::vec3>& line, const glm::mat4& clipFrom);
 
 } // namespace scene
