@@ -112,6 +112,10 @@ TGLSceneViewer::TGLSceneViewer(QWidget* parent) : QOpenGLWidget(parent)
     // Moves without a button held are reported too; the main window reads them.
     setMouseTracking(true);
     connect(this, &QOpenGLWidget::frameSwapped, this, &TGLSceneViewer::framePresented);
+    // Qt makes the framebuffer anew, cleared, on every resize (back to the
+    // size it had, too) and when the pixel ratio changes: the frame it held
+    // is gone, so the next one is drawn whole.
+    connect(this, &QOpenGLWidget::resized, this, [this] { m_lastFrame.reset(); });
     RestartFrameRate();
 }
 

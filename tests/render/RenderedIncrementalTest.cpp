@@ -26,8 +26,11 @@ private:
     {
         change(fast->scene);
         change(whole->scene);
-        const QImage a = fast->shot();
-        const QImage b = whole->shot();
+        samePixels(what, fast->shot(), whole->shot());
+    }
+
+    static void samePixels(const char* what, const QImage& a, const QImage& b)
+    {
         QCOMPARE(a.size(), b.size());
         int differing = 0;
         QPoint first(-1, -1);
@@ -88,6 +91,50 @@ private slots:
             scene::ScaleCameraDistance(*s.GLCamera1, 0.03f);
         });
         same("axes hidden", [](scene::TSolarScene& s) { s.dc[0]->ShowAxes = false; });
+    }
+
+    // Qt makes the viewer's framebuffer anew, cleared, whenever the viewer
+    // is resized, even back to the size it had: the frame it held is gone,
+    // though the view is the same. A viewer squeezed to nothing (its window
+    // made smaller than its margins from outside) and given its size back
+    // while the planets move must draw its frame whole again.
+    void framebufferMadeAnewIsDrawnWhole()
+    {
+        ViewerWindow reference(637, 583);
+        reference.viewer.setDrawingShortcuts(false);
+        QWidget window;
+        window.resize(637, 583);
+        scene::TSolarScene scene = scene::BuildSolarScene();
+        auto* viewer = new TGLSceneViewer(&window);
+        viewer->setScene(scene.ObjectRoot.get(), scene.GLCamera1);
+        viewer->setGeometry(0, 0, 637, 583);
+        window.show();
+        QVERIFY(reference.exposed() && QTest::qWaitForWindowExposed(&window));
+
+        double mjd = 51545.0;
+        for (scene::TSolarScene* s : {&scene, &reference.scene}) {
+            model::SetBodySizes(*s, 1000.0, 10.0);
+            model::BuildOrbits(*s, mjd);
+            model::MovePlanets(*s, mjd);
+        }
+        samePixels("before", viewer->grabFramebuffer().convertToFormat(QImage::Format_RGB32), reference.shot());
+
+        viewer->resize(637, 0);
+        QCoreApplication::processEvents();
+        viewer->resize(637, 583);
+        QCoreApplication::processEvents();
+        samePixels("size given back", viewer->grabFramebuffer().convertToFormat(QImage::Format_RGB32),
+                   reference.shot());
+
+        viewer->resize(637, 0);
+        QCoreApplication::processEvents();
+        mjd += 9.0;
+        for (scene::TSolarScene* s : {&scene, &reference.scene})
+            model::MovePlanets(*s, mjd);
+        viewer->resize(637, 583);
+        QCoreApplication::processEvents();
+        samePixels("planets moved meanwhile", viewer->grabFramebuffer().convertToFormat(QImage::Format_RGB32),
+                   reference.shot());
     }
 };
 

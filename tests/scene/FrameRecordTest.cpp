@@ -4,8 +4,10 @@
 
 #include "FrameRecord.h"
 #include "Navigation.h"
+#include "Projection.h"
 #include "SolarScene.h"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -99,4 +101,49 @@ TEST(MergeRects, MergesOnlyWhatCostsLittleMoreArea)
     EXPECT_EQ(merged[0], (ScreenRect{0, 0, 15, 15}));
     EXPECT_EQ(merged[1], far);
     EXPECT_TRUE(MergeRects({}).empty());
+}
+
+// A camera that follows a planet while the model plays sees the whole scene
+// move with it, by a fraction of a pixel a frame when the step is small. No
+// change of the view, however small, may pass for "only spheres moved":
+// the pixels kept from the frame before would stand where they stood.
+TEST(FrameRecord, AViewChangeOfUnderAPixelNeedsTheWholeFrame)
+{
+    const auto sunPixel = [](const TSolarScene& s) {
+        const glm::vec4 c = FrustumMatrix(PerspectiveFrustum(*s.GLCamera1, kW, kH)) * ViewMatrix(*s.GLCamera1) *
+                            glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+        return glm::vec2(c.x / c.w * 0.5f * kW, c.y / c.w * 0.5f * kH);
+    };
+    const struct {
+        const char* what;
+        std::function<void(TSolarScene&)> change;
+    } cases[] = {
+        {"the followed planet moves", [](TSolarScene& s) { s.dc[3]->Position.x += 1e-4f; }},
+        {"camera position", [](TSolarScene& s) { s.GLCamera1->Position.y += 1e-4f; }},
+        {"camera up", [](TSolarScene& s) { s.GLCamera1->Up = glm::normalize(glm::vec3(1e-5f, 1.0f, 0.0f)); }},
+        {"zoom", [](TSolarScene& s) { ScaleCameraDistance(*s.GLCamera1, 1.00001f); }},
+        {"focal length", [](TSolarScene& s) { s.GLCamera1->FocalLength *= 1.00001f; }},
+        {"scene scale", [](TSolarScene& s) { s.GLCamera1->SceneScale *= 1.00001f; }},
+        {"system turned", [](TSolarScene& s) { RotateNodeAboutSceneAxes(*s.dcSynSustem, 0, 0, 0.001f); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TSolarScene s = spreadScene();
+        s.GLCamera1->TargetObject = s.glo[3];
+        const FrameRecord before = take(s);
+        const glm::vec2 was = sunPixel(s);
+        c.change(s);
+        const float shift = glm::length(sunPixel(s) - was);
+        EXPECT_GT(shift, 0.0f);
+        EXPECT_LT(shift, 1.0f);
+        EXPECT_FALSE(before.ChangedRegions(take(s)));
+    }
+
+    TSolarScene s = spreadScene();
+    const FrameRecord before = take(s);
+    s.GLCamera1->DepthOfView *= 1.00001f; // the axes' length too
+    EXPECT_FALSE(before.ChangedRegions(take(s))) << "depth of view";
+    EXPECT_FALSE(FrameRecord::Take(*s.ObjectRoot, *s.GLCamera1, 2 * kW, 2 * kH, 2 * kW, 2 * kH)
+                     .ChangedRegions(FrameRecord::Take(*s.ObjectRoot, *s.GLCamera1, kW, kH, 2 * kW, 2 * kH)))
+        << "the same framebuffer for another logical size";
 }
