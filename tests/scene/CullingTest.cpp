@@ -86,7 +86,8 @@ TEST(VisibleRunOfStraightLine, LeavesOutOnlySegmentsOutsideTheVolume)
                                               << ", " << line[0].y;
             }
         }
-        // One extra segment at each end of each line at most.
+        // Sampling can miss a segment that only grazes the volume: at most one
+        // such at each end of each line.
         EXPECT_LE(sent, reaching + 2 * lines.size());
     }
 }
