@@ -711,29 +711,42 @@ std::optional<std::pair<int, int>> earthIn(ScreenWatch& screen, Rect view)
 // Makes the playing viewer's camera follow the Earth as a user does: pauses
 // it, clicks the Earth, checks the title names it, and plays again. The
 // settings window is moved below the view first, so that it hides nothing
-// of it.
-void followEarth(ScreenWatch& screen, Child& viewer, Size view, Rect& area)
+// of it. Returns the view's area on the screen.
+Rect followEarth(ScreenWatch& screen, Child& viewer, Size view)
 {
     const Window settings = pause(screen, viewer);
     const Size screenSize = screen.screenSize();
     screen.move(settings, screenSize.width - kSettingsWindow.width, screenSize.height - kSettingsWindow.height);
-    area = placeView(screen, viewer, view);
-    sleepFor(0.5);
+    screen.drain();
+    const Rect area = placeView(screen, viewer, view);
+    // The paused viewer draws once more, at the new size.
+    const auto now = Clock::now();
+    if (screen.frames(viewArea(view) * 9 / 10, now, now + seconds(kStartTimeout), true).empty())
+        fail("the paused viewer presented no frame of " + text(view) + " after it was resized");
+    sleepFor(0.2);
     const auto main = screen.windowOf(viewer.pid());
-    const auto earth = earthIn(screen, area);
-    if (!main || !earth)
-        fail("the Earth is not to be seen in the paused viewer's view");
-    screen.click(earth->first, earth->second, 1);
+    if (!main)
+        fail("the viewer's window is not on the screen");
     const std::string wanted = "Солнечная система :: Земля";
     std::string title;
-    for (int i = 0; i < 20 && title != wanted; ++i) {
-        sleepFor(0.1);
-        title = screen.title(*main);
+    std::pair<int, int> at;
+    // A click that misses (the Earth is a few pixels wide) is tried again.
+    for (int attempt = 0; attempt < 3 && title != wanted; ++attempt) {
+        const auto earth = earthIn(screen, area);
+        if (!earth)
+            fail("the Earth is not to be seen in the paused viewer's view");
+        at = *earth;
+        screen.click(at.first, at.second, 1);
+        for (int i = 0; i < 10 && title != wanted; ++i) {
+            sleepFor(0.1);
+            title = screen.title(*main);
+        }
     }
     if (title != wanted)
-        fail("a click on the Earth at (" + std::to_string(earth->first) + ", " + std::to_string(earth->second) +
+        fail("a click on the Earth at (" + std::to_string(at.first) + ", " + std::to_string(at.second) +
              ") did not select it: the viewer's title is \"" + title + "\"");
     clickPlay(screen, settings);
+    return area;
 }
 
 // The camera moving every frame: during a left-button drag, and following a
@@ -780,8 +793,7 @@ void runMoving(ScreenWatch& screen, const Programs& p, int rounds)
                 screen.drain();
                 Child c("viewer", {p.viewer});
                 firstFrame(screen, c, kStartSize);
-                Rect area{};
-                followEarth(screen, c, view, area);
+                const Rect area = followEarth(screen, c, view);
                 const FrameFigures f = countFrames(screen, c, view);
                 expectTurning(screen, c, area, {}, "while following the Earth");
                 viewerFollow.push_back(f.cpuPerFrame);
