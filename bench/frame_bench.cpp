@@ -667,9 +667,12 @@ void expectTurning(ScreenWatch& screen, const Child& child, Rect view, const std
     for (std::size_t i = 0; i < before.size(); ++i)
         changed += before[i] != after[i];
     const double share = double(changed) / double(before.size());
-    if (share < 0.02)
-        fail("the " + child.name() + "'s camera did not turn " + how + " (" + std::to_string(share * 100.0) +
+    if (share < 0.02) {
+        char percent[32];
+        std::snprintf(percent, sizeof percent, "%.1f", share * 100.0);
+        fail("the " + child.name() + "'s camera did not turn " + how + " (" + percent +
              " % of the view changed in 0.1 s)");
+    }
 }
 
 // Where the Earth is drawn in a view: the pixel with the most pixels of
