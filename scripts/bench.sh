@@ -6,8 +6,9 @@
 #                                         the frame benchmark: the viewer
 #                                         against a clear-only Qt OpenGL widget
 #                                         on one virtual X display (Mesa llvmpipe);
-#                                         PART is frames, paused or first (all
-#                                         three when none is named)
+#                                         ROUNDS is 5 unless given; PART is
+#                                         frames, paused, first or moving (all
+#                                         four when none is named)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
