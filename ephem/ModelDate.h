@@ -43,7 +43,7 @@ std::optional<double> ModelDateToMjd(const ModelCalendarDate& date);
 // FormatModelDate writes reads back), into an MJD (days). The year has at
 // least four digits and a leading '-' before year 0 ("-0044-03-15"); month,
 // day, hour, minute and second have two digits each. Nothing else may stand
-// around or between them: no sign on a year other than that '-', no spaces,
+// around or between them: no sign on a year other than that '-', no other spaces,
 // no time zone. Gives nothing for any other text and where ModelDateToMjd
 // does.
 std::optional<double> ParseModelDate(std::string_view text);

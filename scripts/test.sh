@@ -13,8 +13,8 @@ export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe QT_QPA_PLATFORM=xcb
 # its stack, which can wait for as long as the test's timeout.
 export QTEST_DISABLE_STACK_DUMP=1
 # Every test fails after this many seconds, so a hang ends the run in
-# minutes; the slowest, random_use_tests, takes about TIMEOUT_NOTE in the
-# sanitized build.
+# minutes rather than never; the slowest, random_use_tests, takes about 40 s
+# in the sanitized build on a busy two-core machine.
 timeout=600
 
 build="$root/build"
