@@ -8,6 +8,7 @@
 #include <erfa.h>
 #include <libnova/pluto.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -196,8 +197,11 @@ void appendTableRow(std::string& text, const PlanetAccuracy& row)
 
 // A file written beside the path it is meant for and put in its place by a
 // rename only once it is complete, so that an existing file at that path is
-// neither emptied before the run nor left cut off by a failed write. Its
-// messages name the path and the system's reason.
+// neither emptied before the run nor left cut off by a failed write. A path
+// that names something other than a regular file (a pipe, a device such as
+// /dev/stdout) is written to directly: there is nothing there to keep, and
+// renaming over it would replace the pipe or device itself. Its messages
+// name the path and the system's reason.
 class ReplacingFile {
 public:
     ReplacingFile() = default;
@@ -205,23 +209,36 @@ public:
     ReplacingFile& operator=(const ReplacingFile&) = delete;
     ~ReplacingFile() { discard(); }
 
-    // Creates the temporary file; gives the message when it cannot.
+    // Creates the temporary file, or opens a pipe or device; gives the
+    // message when it cannot.
     std::string open(const std::string& path)
     {
         m_path = path;
-        m_temporaryPath = path + ".XXXXXX";
+        struct stat existing {};
+        const bool exists = stat(path.c_str(), &existing) == 0;
+        if (exists && !S_ISREG(existing.st_mode)) {
+            m_fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+            return m_fd < 0 ? cannotWrite(errno) : std::string();
+        }
+        // Beside the file a symbolic link points to, so that the link stays.
+        std::string target = path;
+        if (exists) {
+            if (char* resolved = realpath(path.c_str(), nullptr)) {
+                target = resolved;
+                std::free(resolved);
+            }
+        }
+        m_temporaryPath = target + ".XXXXXX";
         m_fd = mkstemp(m_temporaryPath.data());
         if (m_fd < 0) {
             m_temporaryPath.clear();
-            return "cannot write the CSV file " + quoted(m_path) + ": " + std::strerror(errno);
+            return cannotWrite(errno);
         }
+        m_target = target;
         // mkstemp makes the file private; give it the mode the file it
         // replaces had, or the one a newly created file would get.
-        struct stat existing {};
-        mode_t mode = 0;
-        if (stat(m_path.c_str(), &existing) == 0) {
-            mode = existing.st_mode & 07777;
-        } else {
+        mode_t mode = existing.st_mode & 07777;
+        if (!exists) {
             const mode_t mask = umask(0);
             umask(mask);
             mode = 0666 & ~mask;
@@ -245,14 +262,16 @@ public:
     std::string commit()
     {
         flush();
-        if (m_error == 0 && fsync(m_fd) != 0) {
+        // A pipe or device has nothing to make durable.
+        if (m_error == 0 && !m_temporaryPath.empty() && fsync(m_fd) != 0) {
             m_error = errno;
         }
         if (close(m_fd) != 0 && m_error == 0) {
             m_error = errno;
         }
         m_fd = -1;
-        if (m_error == 0 && std::rename(m_temporaryPath.c_str(), m_path.c_str()) != 0) {
+        if (m_error == 0 && !m_temporaryPath.empty()
+            && std::rename(m_temporaryPath.c_str(), m_target.c_str()) != 0) {
             m_error = errno;
         }
         if (m_error != 0) {
@@ -265,6 +284,11 @@ public:
 
 private:
     static constexpr std::size_t BufferSize = 1 << 16;
+
+    std::string cannotWrite(int error) const
+    {
+        return "cannot write the CSV file " + quoted(m_path) + ": " + std::strerror(error);
+    }
 
     void flush()
     {
@@ -296,8 +320,9 @@ private:
         }
     }
 
-    std::string m_path;          // where the file goes when complete
-    std::string m_temporaryPath; // the file being written, beside it; empty when none
+    std::string m_path;          // the path as given, for messages
+    std::string m_target;        // where the file goes when complete: the path, or the file its link names
+    std::string m_temporaryPath; // the file being written, beside the target; empty when writing directly
     int m_fd = -1;               // descriptor of the temporary file
     int m_error = 0;             // errno of the first failed step, 0 when none
     std::string m_buffer;        // text not yet written

@@ -2,7 +2,8 @@
 # The built planet-positions and ephem-accuracy where their output cannot be
 # written: standard output on a full device or closed, and a CSV file whose
 # write fails part way. Each must exit with 1 and say why in one line on
-# standard error, and a CSV file that existed must be left as it was.
+# standard error, and a CSV file that existed must be left as it was. Then
+# the CSV file's replacement through a link and into a pipe.
 # Called as tool_output_test.sh PLANET_POSITIONS EPHEM_ACCURACY WORK_DIR
 set -uo pipefail
 positions=$1
@@ -64,6 +65,27 @@ if [[ $(stat -c %a "$csv") != 640 ]]; then
 fi
 if [[ $(ls "$work" | grep -c samples) -ne 1 ]]; then
   echo "files left beside the CSV file: $(ls "$work")"; failed=1
+fi
+
+# A link to the CSV file stays a link, and the file it names is replaced.
+ln -s samples.csv "$work/link.csv"
+"$accuracy" --from 2000-01-01 --to 2000-01-11 --step 5 --csv "$work/link.csv" >/dev/null 2>"$work/err"; status=$?
+if [[ $status -ne 0 || ! -L $work/link.csv || $(wc -l <"$csv") -ne $((1 + 3 * 9)) ]]; then
+  echo "writing through a link (status $status) left: $(ls -l "$work") $(cat "$work/err")"; failed=1
+fi
+
+# A pipe is written to as it is, not replaced by a file.
+mkfifo "$work/pipe"
+cat "$work/pipe" >"$work/from-pipe" &
+reader=$!
+"$accuracy" --from 2000-01-01 --to 2000-01-11 --step 5 --csv "$work/pipe" >/dev/null 2>"$work/err"; status=$?
+# The reader ends once the tool closes the pipe; should the tool have put a
+# file in its place, the reader would wait for ever and is ended here.
+for _ in $(seq 20); do kill -0 "$reader" 2>/dev/null || break; sleep 0.25; done
+kill "$reader" 2>/dev/null
+wait "$reader" 2>/dev/null
+if [[ $status -ne 0 || ! -p $work/pipe || $(wc -l <"$work/from-pipe") -ne $((1 + 3 * 9)) ]]; then
+  echo "writing to a pipe (status $status) left: $(ls -l "$work") $(cat "$work/err")"; failed=1
 fi
 
 exit $failed
