@@ -323,7 +323,7 @@ private:
     std::string m_path;          // the path as given, for messages
     std::string m_target;        // where the file goes when complete: the path, or the file its link names
     std::string m_temporaryPath; // the file being written, beside the target; empty when writing directly
-    int m_fd = -1;               // descriptor of the temporary file
+    int m_fd = -1;               // descriptor of the file being written
     int m_error = 0;             // errno of the first failed step, 0 when none
     std::string m_buffer;        // text not yet written
 };

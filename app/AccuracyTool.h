@@ -87,7 +87,8 @@ AccuracyTable MeasureAccuracy(double fromMjd, double toMjd, double stepDays,
 //   --to YYYY-MM-DD     last date (default 2200-01-01)
 //   --step DAYS         days between dates (default 10)
 //   --csv FILE          also write every sample to FILE; the file is written
-//                       beside it and takes its place only when complete
+//                       beside it and takes its place only when complete (a
+//                       pipe or device is written directly)
 //   --help              usage on out, nothing else
 // Writes the frame and time scale used, then a Markdown table with one row
 // per planet: the reference and the dates it was compared over, the number of
