@@ -2,16 +2,24 @@
 
 #include "ModelDate.h"
 #include "ToolNumbers.h"
+#include "ToolOutput.h"
 #include "UEphem.h"
 
 #include <erfa.h>
 #include <libnova/pluto.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <fstream>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <numbers>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -46,70 +54,16 @@ constexpr long long MaxDates = 10'000'000;
 constexpr int UsageError = 2;
 constexpr int OutputError = 1;
 
-long long floorDiv(long long a, long long b)
+// A whole calendar day, "YYYY-MM-DD" (or with the time 00:00): the table
+// names the days it compared, without times.
+bool parseDay(std::string_view text, double& mjd)
 {
-    long long q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) {
-        --q;
-    }
-    return q;
-}
-
-bool isLeapYear(long long year, bool gregorian)
-{
-    const bool divisibleBy4 = floorDiv(year, 4) * 4 == year;
-    if (!gregorian) {
-        return divisibleBy4;
-    }
-    return divisibleBy4 && (year % 100 != 0 || year % 400 == 0);
-}
-
-int daysInMonth(long long year, int month, bool gregorian)
-{
-    static constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeapYear(year, gregorian) ? 29 : days[month - 1];
-}
-
-// Reads "YYYY-MM-DD" (a leading '-' for years before year 0, at least four
-// year digits) into a calendar date and then an MJD.
-bool parseDate(std::string_view text, double& mjd)
-{
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    const bool negative = p != end && *p == '-';
-    if (negative) {
-        ++p;
-    }
-    // from_chars would take a sign of its own: only digits may follow.
-    const auto digitsAt = [end](const char* at) { return at != end && *at >= '0' && *at <= '9'; };
-    long long year = 0;
-    int month = 0;
-    int day = 0;
-    const char* const yearStart = p;
-    if (!digitsAt(p)) {
+    const std::optional<double> parsed = ParseModelDate(text);
+    if (!parsed || *parsed != std::floor(*parsed)) {
         return false;
     }
-    auto result = std::from_chars(p, end, year);
-    if (result.ec != std::errc() || result.ptr - yearStart < 4 || result.ptr == end || *result.ptr != '-') {
-        return false;
-    }
-    p = result.ptr + 1;
-    if (!digitsAt(p)) {
-        return false;
-    }
-    result = std::from_chars(p, end, month);
-    if (result.ec != std::errc() || result.ptr - p != 2 || result.ptr == end || *result.ptr != '-') {
-        return false;
-    }
-    p = result.ptr + 1;
-    if (!digitsAt(p)) {
-        return false;
-    }
-    result = std::from_chars(p, end, day);
-    if (result.ec != std::errc() || result.ptr - p != 2 || result.ptr != end) {
-        return false;
-    }
-    return CalendarDateToMjd(negative ? -year : year, month, day, mjd);
+    mjd = *parsed;
+    return true;
 }
 
 void appendFormatted(std::string& line, double value, std::chars_format format, int precision)
@@ -156,7 +110,8 @@ constexpr std::string_view Usage = "usage: ephem-accuracy [--from YYYY-MM-DD] [-
                                    "                every compared date and planet\n"
                                    "  --help        this text\n"
                                    "\n"
-                                   "Dates are calendar dates at 00:00 (Gregorian from 1582-10-15, Julian before).\n"
+                                   "Dates are calendar dates at 00:00 (Gregorian from 1582-10-15, Julian before;\n"
+                                   "year 0 is 1 BC, earlier years have a leading '-', e.g. -0044-03-15).\n"
                                    "Prints, per planet, the largest and RMS angle between the heliocentric\n"
                                    "directions (degrees) and the largest relative error of the distance.\n";
 
@@ -203,7 +158,7 @@ std::string parseOptions(int argc, const char* const* argv, Options& options)
             if (!ParseFiniteNumber(value, options.stepDays) || !(options.stepDays > 0.0)) {
                 return quoted(value) + " is not a positive number of days for --step";
             }
-        } else if (!parseDate(value, option == "--from" ? options.fromMjd : options.toMjd)) {
+        } else if (!parseDay(value, option == "--from" ? options.fromMjd : options.toMjd)) {
             return quoted(value) + " is not a calendar date YYYY-MM-DD for " + std::string(option);
         }
     }
@@ -240,6 +195,215 @@ void appendTableRow(std::string& text, const PlanetAccuracy& row)
     text += " |\n";
 }
 
+// A file written beside the path it is meant for and put in its place by a
+// rename only once it is complete, so that an existing file at that path is
+// neither emptied before the run nor left cut off by a failed write. A path
+// that names something other than a regular file (a pipe, a device such as
+// /dev/stdout) is written to directly: there is nothing there to keep, and
+// renaming over it would replace the pipe or device itself. Its messages
+// name the path and the system's reason.
+class ReplacingFile {
+public:
+    ReplacingFile() = default;
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+    ~ReplacingFile() { discard(); }
+
+    // Creates the temporary file, or opens a pipe or device; gives the
+    // message when it cannot.
+    std::string open(const std::string& path)
+    {
+        m_path = path;
+        struct stat existing {};
+        const bool exists = stat(path.c_str(), &existing) == 0;
+        if (exists && !S_ISREG(existing.st_mode)) {
+            m_fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+            return m_fd < 0 ? cannotWrite(errno) : std::string();
+        }
+        // Beside the file a symbolic link points to, so that the link stays.
+        std::string target = path;
+        if (exists) {
+            if (char* resolved = realpath(path.c_str(), nullptr)) {
+                target = resolved;
+                std::free(resolved);
+            }
+        }
+        m_temporaryPath = target + ".XXXXXX";
+        m_fd = mkstemp(m_temporaryPath.data());
+        if (m_fd < 0) {
+            m_temporaryPath.clear();
+            return cannotWrite(errno);
+        }
+        m_target = target;
+        // mkstemp makes the file private; give it the mode the file it
+        // replaces had, or the one a newly created file would get.
+        mode_t mode = existing.st_mode & 07777;
+        if (!exists) {
+            const mode_t mask = umask(0);
+            umask(mask);
+            mode = 0666 & ~mask;
+        }
+        fchmod(m_fd, mode);
+        return {};
+    }
+
+    // Collects text and writes it in large pieces; the first failure is kept
+    // for commit() and nothing more is written after it.
+    void write(std::string_view text)
+    {
+        m_buffer += text;
+        if (m_buffer.size() >= BufferSize) {
+            flush();
+        }
+    }
+
+    // Writes what is left, makes it durable and renames the file into place;
+    // gives the message when any step failed, leaving the old file as it was.
+    std::string commit()
+    {
+        flush();
+        // A pipe or device has nothing to make durable.
+        if (m_error == 0 && !m_temporaryPath.empty() && fsync(m_fd) != 0) {
+            m_error = errno;
+        }
+        if (close(m_fd) != 0 && m_error == 0) {
+            m_error = errno;
+        }
+        m_fd = -1;
+        if (m_error == 0 && !m_temporaryPath.empty()
+            && std::rename(m_temporaryPath.c_str(), m_target.c_str()) != 0) {
+            m_error = errno;
+        }
+        if (m_error != 0) {
+            discard();
+            return "writing the CSV file " + quoted(m_path) + " failed: " + std::strerror(m_error);
+        }
+        m_temporaryPath.clear();
+        return {};
+    }
+
+private:
+    static constexpr std::size_t BufferSize = 1 << 16;
+
+    std::string cannotWrite(int error) const
+    {
+        return "cannot write the CSV file " + quoted(m_path) + ": " + std::strerror(error);
+    }
+
+    void flush()
+    {
+        const char* data = m_buffer.data();
+        std::size_t left = m_buffer.size();
+        while (m_error == 0 && left > 0) {
+            const ssize_t written = ::write(m_fd, data, left);
+            if (written < 0) {
+                if (errno != EINTR) {
+                    m_error = errno;
+                }
+                continue;
+            }
+            data += written;
+            left -= static_cast<std::size_t>(written);
+        }
+        m_buffer.clear();
+    }
+
+    void discard()
+    {
+        if (m_fd >= 0) {
+            close(m_fd);
+            m_fd = -1;
+        }
+        if (!m_temporaryPath.empty()) {
+            std::remove(m_temporaryPath.c_str());
+            m_temporaryPath.clear();
+        }
+    }
+
+    std::string m_path;          // the path as given, for messages
+    std::string m_target;        // where the file goes when complete: the path, or the file its link names
+    std::string m_temporaryPath; // the file being written, beside the target; empty when writing directly
+    int m_fd = -1;               // descriptor of the file being written
+    int m_error = 0;             // errno of the first failed step, 0 when none
+    std::string m_buffer;        // text not yet written
+};
+
+// One line of the CSV file.
+std::string csvLine(const AccuracySample& sample)
+{
+    std::string line;
+    AppendShortest(line, sample.mjd);
+    line += ',';
+    appendFormatted(line, decimalYear(sample.mjd), std::chars_format::fixed, 4);
+    line += ',';
+    line += static_cast<char>('0' + sample.planet);
+    line += ',';
+    line += PlanetName(sample.planet);
+    line += ',';
+    AppendShortest(line, sample.angleDeg);
+    line += ',';
+    AppendShortest(line, sample.relativeDistance);
+    line += '\n';
+    return line;
+}
+
+// Measures over the options' dates, every sample going to the CSV file as it
+// comes; gives the message when the file cannot be written.
+std::string measureIntoCsv(const Options& options, AccuracyTable& table)
+{
+    ReplacingFile csv;
+    if (std::string failure = csv.open(options.csvPath); !failure.empty()) {
+        return failure;
+    }
+    csv.write("mjd,year,planet,name,angle_deg,rel_distance\n");
+    table = MeasureAccuracy(options.fromMjd, options.toMjd, options.stepDays,
+        [&csv](const AccuracySample& sample) { csv.write(csvLine(sample)); });
+    return csv.commit();
+}
+
+// The report on standard output: frame, time scale and dates, the table,
+// and a note for each reference that does not cover the whole range.
+std::string report(const Options& options, const AccuracyTable& table)
+{
+    std::string text = "PlanetPosition against reference ephemerides\n"
+                       "frame: heliocentric, ecliptic and equinox J2000 (eraPlan94's J2000 equatorial vectors turned "
+                       "by the IAU 1976 obliquity 84381.448\")\n"
+                       "time: the MJD taken as TT (eraPlan94 wants TDB, which stays within 2 ms of TT)\n"
+                       "dates: ";
+    text += dateOf(options.fromMjd) + " to " + dateOf(options.toMjd) + ", every ";
+    AppendShortest(text, options.stepDays);
+    text += " days\n\n"
+            "| planet | reference | from | to | dates | max angle (deg) | max on | RMS angle (deg) | max abs(dr)/r |\n"
+            "|---|---|---|---|--:|--:|---|--:|--:|\n";
+    for (const PlanetAccuracy& row : table) {
+        appendTableRow(text, row);
+    }
+    // One note per reference whose span the range goes beyond, naming the
+    // planets it serves.
+    std::string notes;
+    for (int planet = 1; planet <= PlanetCount; ++planet) {
+        const ReferenceSpan span = ReferenceSpanOf(planet);
+        if (options.fromMjd >= span.firstMjd && options.toMjd <= span.lastMjd) {
+            continue;
+        }
+        notes += PlanetName(planet);
+        if (planet < PlanetCount && ReferenceSpanOf(planet + 1).name == span.name) {
+            notes += ", ";
+            continue;
+        }
+        notes += ": ";
+        notes += span.name;
+        notes += " holds for ";
+        notes += span.validity;
+        notes += " only (" + dateOf(span.firstMjd) + " to " + dateOf(span.lastMjd)
+            + "); dates outside it were not compared.\n";
+    }
+    if (!notes.empty()) {
+        text += "\n" + notes;
+    }
+    return text;
+}
+
 } // namespace
 
 AccuracyVector EquatorialToEclipticJ2000(const AccuracyVector& v)
@@ -257,30 +421,6 @@ double AngleBetweenDeg(const AccuracyVector& a, const AccuracyVector& b)
     const double cz = a.x * b.y - a.y * b.x;
     const double dot = a.x * b.x + a.y * b.y + a.z * b.z;
     return std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), dot) / DegToRad;
-}
-
-bool CalendarDateToMjd(long long year, int month, int day, double& mjd)
-{
-    constexpr long long YearLimit = 1'000'000;
-    if (year < -YearLimit || year > YearLimit || month < 1 || month > 12 || day < 1) {
-        return false;
-    }
-    const long long dateKey = year * 10000 + month * 100 + day;
-    const bool gregorian = dateKey >= 15821015;
-    if (!gregorian && dateKey >= 15821005) {
-        return false; // the ten days dropped in the calendar reform
-    }
-    if (day > daysInMonth(year, month, gregorian)) {
-        return false;
-    }
-    // Count from 1 March so that the leap day ends the counted year.
-    const long long a = (14 - month) / 12;
-    const long long y = year + 4800 - a;
-    const long long m = month + 12 * a - 3;
-    long long jdn = day + (153 * m + 2) / 5 + 365 * y + floorDiv(y, 4);
-    jdn += gregorian ? -floorDiv(y, 100) + floorDiv(y, 400) - 32045 : -32083;
-    mjd = static_cast<double>(jdn - 2400001);
-    return true;
 }
 
 ReferenceSpan ReferenceSpanOf(int planet)
@@ -378,85 +518,18 @@ int RunEphemAccuracy(int argc, const char* const* argv, std::ostream& out, std::
         return UsageError;
     }
     if (options.help) {
-        out << Usage;
-        out.flush();
-        return out ? 0 : OutputError;
+        return WriteToolOutput(out, Usage, err, program) ? 0 : OutputError;
     }
 
-    std::ofstream csv;
-    if (!options.csvPath.empty()) {
-        csv.open(options.csvPath, std::ios::out | std::ios::trunc);
-        if (!csv) {
-            err << program << ": cannot write the CSV file '" << options.csvPath << "'\n";
-            return OutputError;
-        }
-        csv << "mjd,year,planet,name,angle_deg,rel_distance\n";
-    }
-    std::string line;
-    const auto writeSample = [&](const AccuracySample& sample) {
-        line.clear();
-        AppendShortest(line, sample.mjd);
-        line += ',';
-        appendFormatted(line, decimalYear(sample.mjd), std::chars_format::fixed, 4);
-        line += ',';
-        line += static_cast<char>('0' + sample.planet);
-        line += ',';
-        line += PlanetName(sample.planet);
-        line += ',';
-        AppendShortest(line, sample.angleDeg);
-        line += ',';
-        AppendShortest(line, sample.relativeDistance);
-        line += '\n';
-        csv << line;
-    };
-    const AccuracyTable table = options.csvPath.empty()
-        ? MeasureAccuracy(options.fromMjd, options.toMjd, options.stepDays)
-        : MeasureAccuracy(options.fromMjd, options.toMjd, options.stepDays, writeSample);
-    if (!options.csvPath.empty()) {
-        csv.close();
-        if (!csv) {
-            err << program << ": writing the CSV file '" << options.csvPath << "' failed\n";
+    AccuracyTable table;
+    if (options.csvPath.empty()) {
+        table = MeasureAccuracy(options.fromMjd, options.toMjd, options.stepDays);
+    } else {
+        const std::string failure = measureIntoCsv(options, table);
+        if (!failure.empty()) {
+            err << program << ": " << failure << '\n';
             return OutputError;
         }
     }
-
-    std::string text = "PlanetPosition against reference ephemerides\n"
-                       "frame: heliocentric, ecliptic and equinox J2000 (eraPlan94's J2000 equatorial vectors turned "
-                       "by the IAU 1976 obliquity 84381.448\")\n"
-                       "time: the MJD taken as TT (eraPlan94 wants TDB, which stays within 2 ms of TT)\n"
-                       "dates: ";
-    text += dateOf(options.fromMjd) + " to " + dateOf(options.toMjd) + ", every ";
-    AppendShortest(text, options.stepDays);
-    text += " days\n\n"
-            "| planet | reference | from | to | dates | max angle (deg) | max on | RMS angle (deg) | max abs(dr)/r |\n"
-            "|---|---|---|---|--:|--:|---|--:|--:|\n";
-    for (const PlanetAccuracy& row : table) {
-        appendTableRow(text, row);
-    }
-    // One note per reference whose span the range goes beyond, naming the
-    // planets it serves.
-    std::string notes;
-    for (int planet = 1; planet <= PlanetCount; ++planet) {
-        const ReferenceSpan span = ReferenceSpanOf(planet);
-        if (options.fromMjd >= span.firstMjd && options.toMjd <= span.lastMjd) {
-            continue;
-        }
-        notes += PlanetName(planet);
-        if (planet < PlanetCount && ReferenceSpanOf(planet + 1).name == span.name) {
-            notes += ", ";
-            continue;
-        }
-        notes += ": ";
-        notes += span.name;
-        notes += " holds for ";
-        notes += span.validity;
-        notes += " only (" + dateOf(span.firstMjd) + " to " + dateOf(span.lastMjd)
-            + "); dates outside it were not compared.\n";
-    }
-    if (!notes.empty()) {
-        text += "\n" + notes;
-    }
-    out << text;
-    out.flush();
-    return out ? 0 : OutputError;
+    return WriteToolOutput(out, report(options, table), err, program) ? 0 : OutputError;
 }

@@ -34,13 +34,6 @@ AccuracyVector EquatorialToEclipticJ2000(const AccuracyVector& v);
 // exact for tiny angles as well (atan2 of the cross and dot products).
 double AngleBetweenDeg(const AccuracyVector& a, const AccuracyVector& b);
 
-// MJD (days) of 00:00 on a calendar date, in the convention FormatModelDate
-// writes: Gregorian calendar from 1582-10-15, Julian before, astronomical
-// year numbering (year 0 is 1 BC). Returns false, leaving mjd untouched, for
-// a date that does not exist in that calendar (including 1582-10-05..14) or a
-// year beyond +-1000000.
-bool CalendarDateToMjd(long long year, int month, int day, double& mjd);
-
 // Where the reference of a planet holds: dates firstMjd..lastMjd (MJD taken
 // as TT); outside it the tool does not compare.
 struct ReferenceSpan {
@@ -90,10 +83,12 @@ AccuracyTable MeasureAccuracy(double fromMjd, double toMjd, double stepDays,
     const std::function<void(const AccuracySample&)>& sink = {});
 
 // Runs the tool with the command line argv[0..argc-1]:
-//   --from YYYY-MM-DD   first date (default 1800-01-01)
+//   --from YYYY-MM-DD   first date (default 1800-01-01), read by ParseModelDate
 //   --to YYYY-MM-DD     last date (default 2200-01-01)
 //   --step DAYS         days between dates (default 10)
-//   --csv FILE          also write every sample to FILE
+//   --csv FILE          also write every sample to FILE; the file is written
+//                       beside it and takes its place only when complete (a
+//                       pipe or device is written directly)
 //   --help              usage on out, nothing else
 // Writes the frame and time scale used, then a Markdown table with one row
 // per planet: the reference and the dates it was compared over, the number of
@@ -101,5 +96,5 @@ AccuracyTable MeasureAccuracy(double fromMjd, double toMjd, double stepDays,
 // relative distance error; a note follows for each planet whose reference
 // does not cover the whole range. Returns 0; 2 for a bad command line, after
 // one line on err and nothing on out; 1 when out or the CSV file cannot be
-// written.
+// written, after one line on err saying why.
 int RunEphemAccuracy(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

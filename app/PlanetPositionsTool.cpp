@@ -1,6 +1,8 @@
 #include "PlanetPositionsTool.h"
 
+#include "ModelDate.h"
 #include "ToolNumbers.h"
+#include "ToolOutput.h"
 #include "UEphem.h"
 
 #include <cmath>
@@ -18,18 +20,32 @@ constexpr int UsageError = 2;
 #define SOLAR_VERSION "unknown"
 #endif
 
-void printUsage(std::ostream& out, const char* program)
+std::string usage(const char* program)
 {
-    out << "Usage: " << program << " [MJD ...]\n"
-        << "Prints the heliocentric ecliptic J2000 positions (AU) of the nine planets as CSV\n"
-        << "(mjd,planet,name,x,y,z), one line per date and planet. Dates are Modified Julian\n"
-        << "Dates written as plain numbers, e.g. 51544.5; without one, " << DefaultMjd << ".\n"
-        << "\n"
-        << "  -h, --help     show this text and exit\n"
-        << "  --version      show the version and exit\n"
-        << "\n"
-        << "Exit status: 0 on success, 2 for a date that is not a number or has no finite\n"
-        << "position, 1 when the output cannot be written.\n";
+    std::string text = "Usage: ";
+    text += program;
+    text += " [MJD ...]\n"
+            "Prints the heliocentric ecliptic J2000 positions (AU) of the nine planets as CSV\n"
+            "(mjd,planet,name,x,y,z), one line per date and planet. Dates are Modified Julian\n"
+            "Dates written as plain numbers, e.g. 51544.5, from -1e12 to 1e12 (the range of\n"
+            "the viewer's date display, some 2.7 billion years either way); without one, ";
+    AppendShortest(text, DefaultMjd);
+    text += ".\n"
+            "\n"
+            "  -h, --help     show this text and exit\n"
+            "  --version      show the version and exit\n"
+            "\n"
+            "Exit status: 0 on success, 2 for a date that is not a number, is beyond that\n"
+            "range or has no finite position, 1 when the output cannot be written.\n";
+    return text;
+}
+
+// The shortest form of a date, for messages.
+std::string shortest(double mjd)
+{
+    std::string text;
+    AppendShortest(text, mjd);
+    return text;
 }
 
 } // namespace
@@ -41,14 +57,10 @@ int RunPlanetPositions(int argc, const char* const* argv, std::ostream& out, std
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "-h" || arg == "--help") {
-            printUsage(out, program);
-            out.flush();
-            return out ? 0 : 1;
+            return WriteToolOutput(out, usage(program), err, program) ? 0 : 1;
         }
         if (arg == "--version") {
-            out << "planet-positions " << SOLAR_VERSION << '\n';
-            out.flush();
-            return out ? 0 : 1;
+            return WriteToolOutput(out, "planet-positions " SOLAR_VERSION "\n", err, program) ? 0 : 1;
         }
     }
 
@@ -60,6 +72,16 @@ int RunPlanetPositions(int argc, const char* const* argv, std::ostream& out, std
         if (!ParseFiniteNumber(argv[i], mjd)) {
             err << program << ": '" << argv[i]
                 << "' is not a finite Modified Julian Date; give dates as plain numbers, e.g. 51544.5\n";
+            return UsageError;
+        }
+        // Far from J2000 a double no longer tells nearby dates apart (its
+        // steps are whole days from 2^53, 9e15 days, on) and the mean
+        // anomalies lose all meaning: up to 1e300 every date printed the same
+        // positions. The date display's limit keeps dates to about ten
+        // seconds.
+        if (std::fabs(mjd) > ModelDateLimit) {
+            err << program << ": MJD " << shortest(mjd) << " is beyond the dates the positions are computed for, -"
+                << shortest(ModelDateLimit) << " to " << shortest(ModelDateLimit) << '\n';
             return UsageError;
         }
         dates.push_back(mjd);
@@ -78,10 +100,7 @@ int RunPlanetPositions(int argc, const char* const* argv, std::ostream& out, std
             // Far enough from J2000 the mean anomaly overflows; a table of
             // NaN would pass for a result.
             if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
-                err << program << ": MJD ";
-                std::string date;
-                AppendShortest(date, mjd);
-                err << date << " is too far from J2000 for a finite position\n";
+                err << program << ": MJD " << shortest(mjd) << " is too far from J2000 for a finite position\n";
                 return UsageError;
             }
             AppendShortest(table, mjd);
@@ -96,7 +115,5 @@ int RunPlanetPositions(int argc, const char* const* argv, std::ostream& out, std
             table += '\n';
         }
     }
-    out << table;
-    out.flush();
-    return out ? 0 : 1;
+    return WriteToolOutput(out, table, err, program) ? 0 : 1;
 }

@@ -11,7 +11,9 @@
 // AU. Numbers are written in the shortest form that reads back to the same
 // double, independent of the locale.
 // "-h"/"--help" writes the usage and "--version" the version to out instead.
-// Returns 0; 2 when an argument is not a finite number or a date has no
-// finite position, after one line naming it on err and nothing at all on
-// out; 1 when out cannot be written.
+// Dates are limited to +-ModelDateLimit days, the date display's range.
+// Returns 0; 2 when an argument is not a finite number, a date is beyond that
+// limit or has no finite position, after one line naming it on err and
+// nothing at all on out; 1 when out cannot be written, after one line on err
+// saying why.
 int RunPlanetPositions(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

@@ -1,8 +1,10 @@
 #include "ModelDate.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <system_error>
 
 namespace {
 
@@ -20,6 +22,11 @@ constexpr std::int64_t JdnOfMarchFirstYear0Julian = 1721118;
 constexpr std::int64_t JdnOfMarchFirstYear0Gregorian = 1721120;
 
 constexpr int MinutesPerDay = 1440;
+constexpr int SecondsPerDay = 86400;
+
+// Years beyond this many are beyond ModelDateLimit whatever the rest of the
+// date; checked first, it keeps the day counts far from overflowing.
+constexpr std::int64_t YearLimit = 3'000'000'000;
 
 struct CalendarDate {
     std::int64_t year = 0; // astronomical numbering: 0 is 1 BC
@@ -78,7 +85,141 @@ CalendarDate gregorianFromJdn(std::int64_t jdn)
     return date;
 }
 
+bool isLeapYear(std::int64_t year, bool gregorian)
+{
+    const bool divisibleBy4 = floorDiv(year, 4) * 4 == year;
+    if (!gregorian) {
+        return divisibleBy4;
+    }
+    return divisibleBy4 && (year % 100 != 0 || year % 400 == 0);
+}
+
+int daysInMonth(std::int64_t year, int month, bool gregorian)
+{
+    static constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year, gregorian) ? 29 : days[month - 1];
+}
+
+// The inverses of julianFromJdn and gregorianFromJdn, counting from the
+// 1 March that begins the year of the date.
+std::int64_t dayOfYearFromMarch(int month, int day)
+{
+    const std::int64_t monthFromMarch = month > 2 ? month - 3 : month + 9; // 0 = March
+    return (153 * monthFromMarch + 2) / 5 + day - 1;
+}
+
+std::int64_t jdnFromJulian(std::int64_t year, int month, int day)
+{
+    const std::int64_t y = month > 2 ? year : year - 1;
+    const std::int64_t cycle = floorDiv(y, 4);
+    const std::int64_t yearOfCycle = y - cycle * 4;
+    return cycle * 1461 + 365 * yearOfCycle + dayOfYearFromMarch(month, day) + JdnOfMarchFirstYear0Julian;
+}
+
+std::int64_t jdnFromGregorian(std::int64_t year, int month, int day)
+{
+    const std::int64_t y = month > 2 ? year : year - 1;
+    const std::int64_t era = floorDiv(y, 400);
+    const std::int64_t yearOfEra = y - era * 400;
+    return era * 146097 + 365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100 + dayOfYearFromMarch(month, day)
+        + JdnOfMarchFirstYear0Gregorian;
+}
+
+// Reads exactly `digits` decimal digits at text[at...] into value and moves
+// at past them; more digits when atLeast is set.
+bool readDigits(std::string_view text, std::size_t& at, std::size_t digits, bool atLeast, std::int64_t& value)
+{
+    std::size_t end = at;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
+        ++end;
+    }
+    const std::size_t count = end - at;
+    if (count < digits || (!atLeast && count != digits)) {
+        return false;
+    }
+    // from_chars alone would also take a sign; the digits were counted above.
+    const auto result = std::from_chars(text.data() + at, text.data() + end, value);
+    if (result.ec != std::errc()) {
+        return false; // more digits than an int64 holds
+    }
+    at = end;
+    return true;
+}
+
+bool readSmall(std::string_view text, std::size_t& at, int& value)
+{
+    std::int64_t wide = 0;
+    if (!readDigits(text, at, 2, false, wide)) {
+        return false;
+    }
+    value = static_cast<int>(wide);
+    return true;
+}
+
+bool expect(std::string_view text, std::size_t& at, char c)
+{
+    if (at >= text.size() || text[at] != c) {
+        return false;
+    }
+    ++at;
+    return true;
+}
+
 } // namespace
+
+std::optional<double> ModelDateToMjd(const ModelCalendarDate& date)
+{
+    if (date.year < -YearLimit || date.year > YearLimit || date.month < 1 || date.month > 12 || date.day < 1
+        || date.hour < 0 || date.hour > 23 || date.minute < 0 || date.minute > 59 || date.second < 0
+        || date.second > 59) {
+        return std::nullopt;
+    }
+    const std::int64_t dateKey = date.year * 10000 + date.month * 100 + date.day;
+    const bool gregorian = dateKey >= 15821015;
+    if (!gregorian && dateKey >= 15821005) {
+        return std::nullopt; // the ten days dropped in the calendar reform
+    }
+    if (date.day > daysInMonth(date.year, date.month, gregorian)) {
+        return std::nullopt;
+    }
+    const std::int64_t jdn = gregorian ? jdnFromGregorian(date.year, date.month, date.day)
+                                       : jdnFromJulian(date.year, date.month, date.day);
+    const int secondOfDay = (date.hour * 60 + date.minute) * 60 + date.second;
+    const double mjd = static_cast<double>(jdn - JdnOfMjdZero) + static_cast<double>(secondOfDay) / SecondsPerDay;
+    if (std::fabs(mjd) > ModelDateLimit) {
+        return std::nullopt;
+    }
+    return mjd;
+}
+
+std::optional<double> ParseModelDate(std::string_view text)
+{
+    ModelCalendarDate date;
+    std::size_t at = 0;
+    const bool negative = expect(text, at, '-');
+    std::int64_t year = 0;
+    if (!readDigits(text, at, 4, true, year) || !expect(text, at, '-') || !readSmall(text, at, date.month)
+        || !expect(text, at, '-') || !readSmall(text, at, date.day)) {
+        return std::nullopt;
+    }
+    date.year = negative ? -year : year;
+    if (at < text.size()) {
+        if (text[at] != 'T' && text[at] != ' ') {
+            return std::nullopt;
+        }
+        ++at;
+        if (!readSmall(text, at, date.hour) || !expect(text, at, ':') || !readSmall(text, at, date.minute)) {
+            return std::nullopt;
+        }
+        if (at < text.size() && (!expect(text, at, ':') || !readSmall(text, at, date.second))) {
+            return std::nullopt;
+        }
+        if (at != text.size()) {
+            return std::nullopt;
+        }
+    }
+    return ModelDateToMjd(date);
+}
 
 std::string FormatModelDate(double mjd)
 {

@@ -28,7 +28,20 @@
 namespace {
 
 constexpr int kEvents = 20000;
+// The seed CI runs with; SOLAR_RANDOM_SEED=<number> runs another stretch.
 constexpr std::uint32_t kSeed = 20261215;
+
+std::uint32_t seed()
+{
+    if (!qEnvironmentVariableIsSet("SOLAR_RANDOM_SEED"))
+        return kSeed;
+    bool ok = false;
+    const uint value = qEnvironmentVariable("SOLAR_RANDOM_SEED").toUInt(&ok);
+    if (!ok)
+        qFatal("SOLAR_RANDOM_SEED must be a whole number from 0 to 4294967295, not '%s'",
+               qPrintable(qEnvironmentVariable("SOLAR_RANDOM_SEED")));
+    return value;
+}
 
 bool finite(const glm::vec3& v)
 {
@@ -54,7 +67,8 @@ class RandomUseTest : public QObject {
     Q_OBJECT
 
 private:
-    std::mt19937 rng{kSeed};
+    const std::uint32_t usedSeed = seed();
+    std::mt19937 rng{usedSeed};
     TApplicationWindows w;
     int events = 0;
 
@@ -281,6 +295,12 @@ private:
     }
 
 private slots:
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            qWarning("the random use was seeded with %u; SOLAR_RANDOM_SEED=%u repeats it", usedSeed, usedSeed);
+    }
+
     void aLongRandomUseBreaksNothing()
     {
         // The start-up picture: a fresh pair of windows after its first frame.

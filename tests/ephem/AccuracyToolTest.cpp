@@ -4,6 +4,7 @@
 
 #include "AccuracyTool.h"
 #include "ModelDate.h"
+#include "ToolRun.h"
 #include "UEphem.h"
 
 #include <gtest/gtest.h>
@@ -14,27 +15,19 @@
 #include <cstdio>
 #include <fstream>
 #include <numbers>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr double Obliquity = J2000ObliquityArcsec / 3600.0 * std::numbers::pi / 180.0;
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
 ToolRun runTool(std::vector<const char*> args)
 {
-    args.insert(args.begin(), "ephem-accuracy");
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunEphemAccuracy(static_cast<int>(args.size()), args.data(), out, err);
-    return {status, out.str(), err.str()};
+    return RunTool(RunEphemAccuracy, "ephem-accuracy", std::move(args));
 }
 
 std::vector<std::string> lines(const std::string& text)
@@ -50,9 +43,9 @@ std::vector<std::string> lines(const std::string& text)
 
 double mjdOf(long long year, int month, int day)
 {
-    double mjd = 0.0;
-    EXPECT_TRUE(CalendarDateToMjd(year, month, day, mjd)) << year << '-' << month << '-' << day;
-    return mjd;
+    const std::optional<double> mjd = ModelDateToMjd({year, month, day});
+    EXPECT_TRUE(mjd) << year << '-' << month << '-' << day;
+    return mjd.value_or(0.0);
 }
 
 AccuracyVector cross(const AccuracyVector& a, const AccuracyVector& b)
@@ -162,50 +155,6 @@ TEST(ReferencePosition, KeepsToEachReferenceSpan)
     }
 }
 
-TEST(CalendarDateToMjd, FollowsTheCalendarsOfTheDateDisplay)
-{
-    struct Case {
-        long long year;
-        int month;
-        int day;
-        bool valid;
-        double mjd;
-    };
-    const Case cases[] = {
-        {1858, 11, 17, true, 0},
-        {2000, 1, 1, true, 51544},
-        {2000, 2, 29, true, 51603},
-        {1800, 1, 1, true, -21504},
-        {2200, 1, 1, true, 124593},
-        {1582, 10, 15, true, -100840}, // first Gregorian day
-        {1582, 10, 4, true, -100841},  // last Julian day
-        {1582, 10, 10, false, 0},      // dropped in the reform
-        {1900, 2, 29, false, 0},       // not a Gregorian leap year
-        {1500, 2, 29, true, -131009},  // a Julian leap year
-        {-44, 3, 15, true, -694940},
-        {2001, 2, 29, false, 0},
-        {2000, 4, 31, false, 0},
-        {2000, 13, 1, false, 0},
-        {2000, 0, 1, false, 0},
-        {2000, 1, 0, false, 0},
-        {2000000, 1, 1, false, 0},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(std::to_string(k.year) + "-" + std::to_string(k.month) + "-" + std::to_string(k.day));
-        double mjd = 12345.0;
-        ASSERT_EQ(CalendarDateToMjd(k.year, k.month, k.day, mjd), k.valid);
-        if (k.valid) {
-            EXPECT_EQ(mjd, k.mjd);
-            char text[48];
-            std::snprintf(text, sizeof text, "%s%04lld-%02d-%02d 00:00", k.year < 0 ? "-" : "", std::llabs(k.year),
-                k.month, k.day);
-            EXPECT_EQ(FormatModelDate(mjd), text);
-        } else {
-            EXPECT_EQ(mjd, 12345.0);
-        }
-    }
-}
-
 TEST(MeasureAccuracy, SummarisesTheSamplesItHandsOut)
 {
     std::vector<AccuracySample> samples;
@@ -311,6 +260,15 @@ TEST(EphemAccuracyTool, ReadsDatesBeforeYearZero)
     EXPECT_NE(run.out.find("Neptune: eraPlan94 holds for 1000-3000 only"), std::string::npos) << run.out;
 }
 
+TEST(EphemAccuracyTool, ReadsDatesAsTheDateDisplayWritesThem)
+{
+    const ToolRun run = runTool({"--from", "1582-10-04T00:00", "--to", "1582-10-15 00:00", "--step", "1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The day after the last Julian day is the first Gregorian one.
+    EXPECT_NE(run.out.find("dates: 1582-10-04 to 1582-10-15, every 1 days\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("| Mercury | eraPlan94 | 1582-10-04 | 1582-10-15 | 2 |"), std::string::npos) << run.out;
+}
+
 TEST(EphemAccuracyTool, PrintsUsageForHelp)
 {
     const ToolRun run = runTool({"--help"});
@@ -333,6 +291,7 @@ TEST(EphemAccuracyTool, RejectsABadCommandLineWithOneLine)
         {"--from", "--2000-01-01"},
         {"--from", "2000--1-01"},
         {"--from", "+2000-01-01"},
+        {"--from", "2000-01-01T12:00"}, // the tool compares whole days
         {"--to", "2000-01-01x"},
         {"--to", ""},
         {"--step", "0"},

@@ -1,10 +1,14 @@
-// The model date written as a calendar date and time of day.
+// The model date written as a calendar date and time of day, and read back.
 
 #include "ModelDate.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 
 TEST(FormatModelDate, WritesCalendarDateAndTime)
@@ -67,5 +71,128 @@ TEST(FormatModelDate, GivesPlaceholderForDatesItCannotWrite)
     for (const double mjd : {std::numeric_limits<double>::quiet_NaN(), inf, -inf, 1.0000001e12, -1e300,
              std::numeric_limits<double>::max()}) {
         EXPECT_EQ(FormatModelDate(mjd), std::string(ModelDatePlaceholder)) << "MJD " << mjd;
+    }
+}
+
+TEST(ModelDateToMjd, FollowsTheCalendarsOfTheDateDisplay)
+{
+    struct Case {
+        long long year;
+        int month;
+        int day;
+        bool valid;
+        double mjd;
+    };
+    const Case cases[] = {
+        {1858, 11, 17, true, 0},
+        {2000, 1, 1, true, 51544},
+        {2000, 2, 29, true, 51603},
+        {1800, 1, 1, true, -21504},
+        {2200, 1, 1, true, 124593},
+        {1582, 10, 15, true, -100840}, // first Gregorian day
+        {1582, 10, 4, true, -100841},  // last Julian day
+        {1582, 10, 10, false, 0},      // dropped in the reform
+        {1900, 2, 29, false, 0},       // not a Gregorian leap year
+        {1500, 2, 29, true, -131009},  // a Julian leap year
+        {-44, 3, 15, true, -694940},
+        {2001, 2, 29, false, 0},
+        {2000, 4, 31, false, 0},
+        {2000, 13, 1, false, 0},
+        {2000, 0, 1, false, 0},
+        {2000, 1, 0, false, 0},
+        {2737908866LL, 1, 1, false, 0}, // beyond ModelDateLimit
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.year) + "-" + std::to_string(k.month) + "-" + std::to_string(k.day));
+        const std::optional<double> mjd = ModelDateToMjd({k.year, k.month, k.day});
+        ASSERT_EQ(mjd.has_value(), k.valid);
+        if (k.valid) {
+            EXPECT_EQ(*mjd, k.mjd);
+            char text[48];
+            std::snprintf(text, sizeof text, "%s%04lld-%02d-%02d 00:00", k.year < 0 ? "-" : "", std::llabs(k.year),
+                k.month, k.day);
+            EXPECT_EQ(FormatModelDate(*mjd), text);
+        }
+    }
+}
+
+TEST(ModelDateToMjd, RefusesTimesOfDayThatDoNotExist)
+{
+    EXPECT_EQ(ModelDateToMjd({2000, 1, 1, 23, 59, 59}), 51544.0 + 86399.0 / 86400.0);
+    for (const ModelCalendarDate& bad : {ModelCalendarDate {2000, 1, 1, 24, 0, 0}, ModelCalendarDate {2000, 1, 1, 0, 60, 0},
+             ModelCalendarDate {2000, 1, 1, 0, 0, 60}, ModelCalendarDate {2000, 1, 1, -1, 0, 0}}) {
+        EXPECT_FALSE(ModelDateToMjd(bad)) << bad.hour << ':' << bad.minute << ':' << bad.second;
+    }
+}
+
+// Every text FormatModelDate writes reads back to itself, at the edges of the
+// calendars: the reform, leap days of both kinds, year 0 and the years
+// before it, more than four year digits, and the limit.
+TEST(ParseModelDate, ReadsBackWhatFormatModelDateWrites)
+{
+    const char* texts[] = {
+        "2000-01-01 00:00", "2000-01-01 12:00", "1858-11-17 00:00", "2000-02-29 00:00",
+        "1900-02-28 23:59", "1900-03-01 00:00", "1582-10-15 00:00", "1582-10-04 23:59",
+        "1500-02-29 00:00", "1500-03-01 00:01", "0000-01-01 00:00", "0000-02-29 12:00",
+        "-0001-12-31 23:59", "-0004-02-29 00:00", "-0044-03-15 12:00", "-4712-01-01 12:00",
+        "10000-01-01 00:00", "2737908865-11-12 00:00", "-2737848929-09-18 00:00",
+    };
+    for (const char* text : texts) {
+        const std::optional<double> mjd = ParseModelDate(text);
+        ASSERT_TRUE(mjd) << text;
+        EXPECT_EQ(FormatModelDate(*mjd), text);
+    }
+}
+
+// And every date the display can write, to the minute, reads back to the
+// same minute.
+TEST(ParseModelDate, GivesBackTheMinuteOfEveryDateFormatModelDateWrites)
+{
+    const double minute = 1.0 / 1440;
+    const double mjds[] = {0.0, 51544.5, 51603.0 - minute, -100840.0, -100840.0 - minute, -131009.0,
+        -678943.0, -678943.0 - minute, -694940.0 + 700 * minute, -2400001.0, 2973484.0, 1e12, -1e12,
+        1e12 - minute, 123456.789};
+    for (const double mjd : mjds) {
+        const std::string text = FormatModelDate(mjd);
+        const std::optional<double> back = ParseModelDate(text);
+        ASSERT_TRUE(back) << text;
+        // Within half a minute, the rounding of the display, and as close as
+        // the day count leaves a double's fraction of the day.
+        EXPECT_NEAR(*back, mjd, 0.5 * minute + std::fabs(mjd) * 1e-16) << text;
+        EXPECT_EQ(FormatModelDate(*back), text);
+    }
+}
+
+TEST(ParseModelDate, ReadsDatesAloneAndTimesToTheSecond)
+{
+    struct Case {
+        const char* text;
+        double mjd;
+    };
+    const Case cases[] = {
+        {"2000-01-01", 51544.0},
+        {"2000-01-01T12:00", 51544.5},
+        {"2000-01-01T06:00:00", 51544.25},
+        {"2000-01-01T00:00:01", 51544.0 + 1.0 / 86400},
+        {"1858-11-16T18:00", -0.25},
+        {"-0044-03-15", -694940.0},
+        {"-0000-01-01", -678943.0}, // year 0 with a sign, read as year 0
+        {"02000-01-01", 51544.0},   // leading zeros in the year
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseModelDate(c.text), c.mjd) << c.text;
+    }
+}
+
+TEST(ParseModelDate, RefusesWhatIsNotACalendarDate)
+{
+    for (const char* bad : {"", "2000", "2000-01", "200-01-01", "2000-1-01", "2000-01-1", "2000-01-001",
+             "+2000-01-01", "--2000-01-01", "2000--1-01", " 2000-01-01", "2000-01-01 ", "2000-01-01x",
+             "2000-01-01T", "2000-01-01T12", "2000-01-01T12:0", "2000-01-01T12:00:", "2000-01-01T12:00:00Z",
+             "2000-01-01T12:00:00.5", "2000-01-01t12:00", "2000-01-01  12:00", "2000/01/01", "2000-13-01",
+             "2000-00-10", "2000-02-30", "2001-02-29", "1900-02-29", "1582-10-05", "1582-10-14",
+             "2000-01-32", "2000-01-01T24:00", "2000-01-01T23:60", "2000-01-01T23:59:60",
+             "2737908865-11-12T00:01", "-2737848929-09-17", "99999999999999999999-01-01", "٢٠٠٠-01-01"}) {
+        EXPECT_FALSE(ParseModelDate(bad)) << "'" << bad << "'";
     }
 }

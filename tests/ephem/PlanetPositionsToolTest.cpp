@@ -1,6 +1,7 @@
 // The planet-positions command-line tool.
 
 #include "PlanetPositionsTool.h"
+#include "ToolRun.h"
 #include "UEphem.h"
 
 #include <gtest/gtest.h>
@@ -8,23 +9,14 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
 ToolRun runTool(std::vector<const char*> args)
 {
-    args.insert(args.begin(), "planet-positions");
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunPlanetPositions(static_cast<int>(args.size()), args.data(), out, err);
-    return {status, out.str(), err.str()};
+    return RunTool(RunPlanetPositions, "planet-positions", std::move(args));
 }
 
 std::vector<std::string> split(const std::string& text, char separator)
@@ -139,6 +131,28 @@ TEST(PlanetPositionsTool, RejectsDateWithoutFinitePosition)
     }
 }
 
+// Far from J2000 the dates can no longer be told apart by the positions
+// (up to 1e300 all gave the same ones); the date display's limit is the
+// tool's.
+TEST(PlanetPositionsTool, RefusesDatesBeyondTheDateDisplaysLimit)
+{
+    for (const char* far : {"1.0000001e12", "-1.0000001e12", "1e13", "1e18", "-1e18", "1e300"}) {
+        SCOPED_TRACE(far);
+        const ToolRun run = runTool({"51544.5", far});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_NE(run.err.find("beyond the dates"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("-1e+12 to 1e+12"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "want exactly one line: " << run.err;
+    }
+    const ToolRun run = runTool({"1e12", "-1e12"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = split(run.out, '\n');
+    ASSERT_EQ(lines.size(), 1u + 2 * 9);
+    expectLineMatchesEphemeris(lines[1], 1e12, 1);
+    expectLineMatchesEphemeris(lines[18], -1e12, 9);
+}
+
 TEST(PlanetPositionsTool, HelpAndVersionGoToStandardOutput)
 {
     const struct {
@@ -158,4 +172,5 @@ TEST(PlanetPositionsTool, HelpAndVersionGoToStandardOutput)
         EXPECT_EQ(run.out.find("\nmjd,planet"), std::string::npos) << "no table";
     }
     EXPECT_EQ(runTool({"--version"}).out.find('\n'), runTool({"--version"}).out.size() - 1);
+    EXPECT_NE(runTool({"--help"}).out.find("from -1e12 to 1e12"), std::string::npos) << "the limit is stated";
 }

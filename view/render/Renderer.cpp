@@ -371,7 +371,7 @@ void Renderer::drawNode(const SceneNode& node, const glm::mat4& eyeFromParent)
         unapplyMaterial();
         break;
     }
-    case NodeKind::DummyCube:   // the outline is a design-time aid only
+    case NodeKind::DummyCube:   // a holder: its outline is never drawn while running
     case NodeKind::LightSource: // placed before the tree is drawn
     case NodeKind::Camera:
         break;

@@ -37,10 +37,10 @@ public:
 
 private:
     std::int64_t m_frequency;      // counter ticks per second
-    std::int32_t m_frames = 0;     // N
-    std::int64_t m_accumulated = 0; // A, ticks
-    std::int64_t m_last = 0;       // t_last, ticks
-    float m_frameRate = 0.0f;      // FrameRate
+    std::int32_t m_frames = 0;     // frames since the last restart
+    std::int64_t m_accumulated = 0; // ticks the counted frames lasted, the first as long as the second
+    std::int64_t m_last = 0;       // counter reading of the last frame, ticks
+    float m_frameRate = 0.0f;      // m_frames per m_accumulated, frames per second
 };
 
 } // namespace scene

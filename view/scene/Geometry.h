@@ -14,7 +14,7 @@ namespace scene {
 using Strip = std::vector<glm::vec3>;
 
 // The strips of a sphere of radius 1 with the sphere's Slices, Stacks and
-// angle limits: one strip per stack from Top down, S + 1 columns each,
+// angle limits: one strip per stack from Top down, Slices + 1 columns each,
 // vertices alternating upper and lower latitude, counter-clockwise outside.
 std::vector<Strip> UnitSphereStrips(const TSphere& sphere);
 

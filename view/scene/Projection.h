@@ -1,9 +1,10 @@
 #pragma once
 // The camera's perspective projection and look-at view, as pure functions.
 //
-// W and H are the viewer's size in logical pixels (each at least 1); the
-// projection depends on them only through their ratio to max(W, H), so the
-// same scene appears at the same scale on screens of any pixel density.
+// width and height are the viewer's size in logical pixels (each at least 1);
+// the projection depends on them only through their ratios to the larger of
+// the two, so the same scene appears at the same scale on screens of any
+// pixel density.
 
 #include "SceneNodes.h"
 
@@ -19,12 +20,12 @@ struct Frustum {
     float right = 0.0f;
     float bottom = 0.0f;
     float top = 0.0f;
-    float zNear = 0.0f; // 2*F*D / (25.4*max(W, H)), single precision
+    float zNear = 0.0f; // 2 * focalLength * kRenderDpi / (25.4 * max(width, height)), single precision
     float zFar = 0.0f;  // zNear + DepthOfView
 };
 
-// The perspective frustum of a camera with focalLength F (mm), depthOfView V
-// (scene units) and sceneScale s for a W x H viewer.
+// The perspective frustum of a camera with focalLength (mm), depthOfView
+// (scene units) and sceneScale for a viewer of width x height.
 Frustum PerspectiveFrustum(float focalLength, float depthOfView, float sceneScale, int width, int height);
 Frustum PerspectiveFrustum(const TGLCamera& camera, int width, int height);
 

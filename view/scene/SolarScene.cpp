@@ -5,7 +5,8 @@
 namespace scene {
 namespace {
 
-// Designer colours are 8-bit fractions taken in single precision.
+// The scene's colours are given as 8-bit channels (0..255), each taken as a
+// fraction of 255 in single precision.
 Color rgba255(int r, int g, int b, int a = 255)
 {
     return {float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, float(a) / 255.0f};

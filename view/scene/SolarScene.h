@@ -9,7 +9,7 @@
 
 namespace scene {
 
-// Owns both roots and keeps the designer names of the nodes other code uses.
+// Owns both roots and keeps, under their node names, the nodes other code uses.
 struct TSolarScene {
     std::unique_ptr<TDummyCube> ObjectRoot; // everything that is drawn
     std::unique_ptr<TDummyCube> CameraRoot; // holds the camera; nothing under it is drawn
@@ -25,7 +25,7 @@ struct TSolarScene {
     std::array<TLines*, 10> Lines{};        // orbit polylines; Lines[0] is unused
 };
 
-// Builds the tree with every setting of the main window's design.
+// Builds the tree with every setting the main window starts with.
 TSolarScene BuildSolarScene();
 
 // Calls f(node) for the node and its whole subtree, depth first in list order.

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The built planet-positions and ephem-accuracy where their output cannot be
+# written: standard output on a full device or closed, and a CSV file whose
+# write fails part way. Each must exit with 1 and say why in one line on
+# standard error, and a CSV file that existed must be left as it was. Then
+# the CSV file's replacement through a link and into a pipe.
+# Called as tool_output_test.sh PLANET_POSITIONS EPHEM_ACCURACY WORK_DIR
+set -uo pipefail
+positions=$1
+accuracy=$2
+work=$3
+rm -rf "$work"
+mkdir -p "$work"
+failed=0
+
+# expect_failure WHAT ENDING: the last run ($status, $work/err) failed with 1
+# and one line that ends in ENDING.
+expect_failure() {
+  local what=$1 ending=$2 err
+  err=$(cat "$work/err")
+  if [[ $status -ne 1 ]]; then
+    echo "$what: exit status $status, want 1 (stderr: $err)"; failed=1
+  elif [[ $(wc -l <"$work/err") -ne 1 || $err != *"$ending" ]]; then
+    echo "$what: want one line ending in '$ending' on stderr, got: $err"; failed=1
+  fi
+}
+
+full="No space left on device"
+closed="Bad file descriptor"
+"$positions" 51544.5 >/dev/full 2>"$work/err"; status=$?
+expect_failure "planet-positions >/dev/full" ": cannot write the output: $full"
+"$positions" --help >/dev/full 2>"$work/err"; status=$?
+expect_failure "planet-positions --help >/dev/full" ": cannot write the output: $full"
+"$positions" 51544.5 >&- 2>"$work/err"; status=$?
+expect_failure "planet-positions >&-" ": cannot write the output: $closed"
+"$accuracy" --from 2000-01-01 --to 2000-02-01 >/dev/full 2>"$work/err"; status=$?
+expect_failure "ephem-accuracy >/dev/full" ": cannot write the output: $full"
+"$accuracy" --help >&- 2>"$work/err"; status=$?
+expect_failure "ephem-accuracy --help >&-" ": cannot write the output: $closed"
+
+# A CSV file that already holds a finished run: a run whose write fails (the
+# file size limit of 8 KiB; the signal that limit raises is ignored, so the
+# write returns an error instead) must leave it whole and no temporary file
+# beside it.
+csv="$work/samples.csv"
+printf 'an earlier run\n' >"$csv"
+chmod 640 "$csv"
+(trap '' XFSZ; ulimit -f 8; exec "$accuracy" --from 2000-01-01 --to 2010-01-01 --step 1 --csv "$csv") \
+  >/dev/null 2>"$work/err"; status=$?
+expect_failure "ephem-accuracy --csv past the file size limit" "samples.csv' failed: File too large"
+if [[ $(cat "$csv") != "an earlier run" ]]; then
+  echo "the earlier CSV file was changed by the failed run"; failed=1
+fi
+if [[ $(find "$work" -name 'samples.csv?*' | wc -l) -ne 0 ]]; then
+  echo "a temporary file was left beside the CSV file: $(ls "$work")"; failed=1
+fi
+
+# A run that succeeds replaces it, with its mode.
+"$accuracy" --from 2000-01-01 --to 2000-02-01 --csv "$csv" >/dev/null 2>"$work/err"; status=$?
+if [[ $status -ne 0 || $(head -n 1 "$csv") != "mjd,year,planet,name,angle_deg,rel_distance" ]]; then
+  echo "a good run did not replace the CSV file (status $status): $(cat "$work/err")"; failed=1
+fi
+if [[ $(stat -c %a "$csv") != 640 ]]; then
+  echo "the replaced CSV file has mode $(stat -c %a "$csv"), want the earlier 640"; failed=1
+fi
+if [[ $(ls "$work" | grep -c samples) -ne 1 ]]; then
+  echo "files left beside the CSV file: $(ls "$work")"; failed=1
+fi
+
+# A link to the CSV file stays a link, and the file it names is replaced.
+ln -s samples.csv "$work/link.csv"
+"$accuracy" --from 2000-01-01 --to 2000-01-11 --step 5 --csv "$work/link.csv" >/dev/null 2>"$work/err"; status=$?
+if [[ $status -ne 0 || ! -L $work/link.csv || $(wc -l <"$csv") -ne $((1 + 3 * 9)) ]]; then
+  echo "writing through a link (status $status) left: $(ls -l "$work") $(cat "$work/err")"; failed=1
+fi
+
+# A pipe is written to as it is, not replaced by a file.
+mkfifo "$work/pipe"
+cat "$work/pipe" >"$work/from-pipe" &
+reader=$!
+"$accuracy" --from 2000-01-01 --to 2000-01-11 --step 5 --csv "$work/pipe" >/dev/null 2>"$work/err"; status=$?
+# The reader ends once the tool closes the pipe; should the tool have put a
+# file in its place, the reader would wait for ever and is ended here.
+for _ in $(seq 20); do kill -0 "$reader" 2>/dev/null || break; sleep 0.25; done
+kill "$reader" 2>/dev/null
+wait "$reader" 2>/dev/null
+if [[ $status -ne 0 || ! -p $work/pipe || $(wc -l <"$work/from-pipe") -ne $((1 + 3 * 9)) ]]; then
+  echo "writing to a pipe (status $status) left: $(ls -l "$work") $(cat "$work/err")"; failed=1
+fi
+
+exit $failed
