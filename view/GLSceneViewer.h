@@ -38,9 +38,9 @@ inline constexpr const char* kNoFramebufferMessage =
 // Creates a context of the viewer's format, so that a window system without
 // OpenGL is found before any window is shown. Cheap: loading the driver, its
 // main cost, serves the viewer's own context too. Only a context older than
-// 3.0 is made current, to look for framebuffer objects. Throws EOpenGLError
-// kNoContextMessage, kOldOpenGLMessage or kNoFramebufferMessage. Needs a
-// QGuiApplication.
+// 3.0 is made current, to read its version and look for framebuffer objects.
+// Throws EOpenGLError kNoContextMessage, kOldOpenGLMessage or
+// kNoFramebufferMessage. Needs a QGuiApplication; call it on the GUI thread.
 void CheckOpenGLContext();
 
 // CheckOpenGLContext begun on a thread of its own: loading the driver takes
@@ -58,11 +58,6 @@ public:
 private:
     std::future<bool> m_olderThan3; // the context must be made current to tell more
 };
-
-// Creates a throw-away context of the viewer's format, makes it current on a
-// throw-away surface and checks its version: throws kNoContextMessage or,
-// when it is older than 1.1, kOldOpenGLMessage. Needs a QGuiApplication.
-void CheckOpenGL();
 
 class TGLSceneViewer : public QOpenGLWidget {
     Q_OBJECT
