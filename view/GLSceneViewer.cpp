@@ -159,6 +159,7 @@ void TGLSceneViewer::paintGL()
     const QSize device = size() * devicePixelRatio();
     if (!m_objectRoot || !m_camera) {
         m_renderer.clear(device.width(), device.height());
+        reportOpenGLError();
         m_lastFrame.reset();
         return;
     }
@@ -172,7 +173,20 @@ void TGLSceneViewer::paintGL()
                                  *regions, frame);
     else
         m_renderer.render(*m_objectRoot, *m_camera, width(), height(), device.width(), device.height());
+    reportOpenGLError();
     m_lastFrame = std::move(frame);
+}
+
+void TGLSceneViewer::reportOpenGLError()
+{
+    const unsigned error = m_renderer.lastError();
+    if (error == 0)
+        return;
+    // Once per kind: a fault in the scene or the driver repeats every frame.
+    if (!m_reportedErrors.emplace(error, m_renderer.lastPass()).second)
+        return;
+    qWarning("%s; the picture may be wrong. Later errors of this kind are not reported.",
+             render::FrameErrorText(error, m_renderer.lastPass()).c_str());
 }
 
 void TGLSceneViewer::releaseGL()

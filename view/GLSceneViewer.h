@@ -12,7 +12,9 @@
 
 #include <future>
 #include <optional>
+#include <set>
 #include <stdexcept>
+#include <utility>
 
 // The surface the viewer needs: desktop OpenGL with the fixed-function
 // pipeline (compatibility profile), 8-bit RGB without alpha, a 24-bit depth
@@ -77,6 +79,8 @@ public:
     // Starts a new average; the time of the last frame is kept.
     void RestartFrameRate() { m_frameRate.restart(); }
 
+    // Its lastError() is the last frame's; each kind of error (its code and
+    // the pass that raised it) is also logged once as a warning.
     const render::Renderer& renderer() const { return m_renderer; }
 
     // On (the default), a frame in which only spheres moved is drawn again
@@ -107,6 +111,7 @@ protected:
 private:
     void releaseGL();
     void framePresented();
+    void reportOpenGLError();
 
     render::Renderer m_renderer;
     const scene::SceneNode* m_objectRoot = nullptr; // tree to draw; not owned
@@ -117,4 +122,5 @@ private:
     bool m_partialRedraw = true;                    // see setDrawingShortcuts
     std::optional<scene::FrameRecord> m_lastFrame;  // what the framebuffer holds, if known
     QString m_failure;                              // see openGLFailure()
+    std::set<std::pair<unsigned, render::RenderPass>> m_reportedErrors; // kinds of OpenGL error logged
 };

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace render {
 
@@ -51,6 +52,29 @@ unsigned takeErrors()
             first = e;
     }
     return first;
+}
+
+// The name of an error flag as OpenGL's headers spell it; null if it has none.
+const char* errorName(unsigned error)
+{
+    switch (error) {
+    case GL_INVALID_ENUM:
+        return "GL_INVALID_ENUM";
+    case GL_INVALID_VALUE:
+        return "GL_INVALID_VALUE";
+    case GL_INVALID_OPERATION:
+        return "GL_INVALID_OPERATION";
+    case GL_STACK_OVERFLOW:
+        return "GL_STACK_OVERFLOW";
+    case GL_STACK_UNDERFLOW:
+        return "GL_STACK_UNDERFLOW";
+    case GL_OUT_OF_MEMORY:
+        return "GL_OUT_OF_MEMORY";
+    case 0x0506: // from OpenGL 3.0, so not in the 1.1 header
+        return "GL_INVALID_FRAMEBUFFER_OPERATION";
+    default:
+        return nullptr;
+    }
 }
 
 // Line stipple factor for a pixel ratio: a dash keeps its length in logical
@@ -156,31 +180,29 @@ void Renderer::release()
 
 void Renderer::clear(int deviceWidth, int deviceHeight)
 {
-    takeErrors(); // whatever the toolkit left is not this frame's
+    beginFrame();
     setViewport(deviceWidth, deviceHeight);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glClearColor(kBackground[0], kBackground[1], kBackground[2], kBackground[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glFlush();
-    m_lastError = takeErrors();
+    endFrame(RenderPass::Clear);
 }
 
 void Renderer::render(const SceneNode& objectRoot, const scene::TGLCamera& camera, int logicalWidth,
                       int logicalHeight, int deviceWidth, int deviceHeight)
 {
-    takeErrors(); // whatever the toolkit left is not this frame's
+    beginFrame();
     drawFrame(objectRoot, camera, logicalWidth, logicalHeight, deviceWidth, deviceHeight, nullptr);
-    glFlush();
-    m_lastError = takeErrors();
+    endFrame(RenderPass::WholeFrame);
 }
 
 void Renderer::renderRegions(const SceneNode& objectRoot, const scene::TGLCamera& camera, int logicalWidth,
                              int logicalHeight, int deviceWidth, int deviceHeight,
                              const std::vector<scene::ScreenRect>& regions, const scene::FrameRecord& frame)
 {
-    takeErrors();
+    beginFrame();
     // The whole frame is drawn again for each region, clipped to it by the
     // scissor: inside, every pixel comes out as a full frame draws it.
     // Spheres known to lie wholly outside the region are left out, as they
@@ -194,8 +216,19 @@ void Renderer::renderRegions(const SceneNode& objectRoot, const scene::TGLCamera
     m_regionFrame = nullptr;
     m_region = nullptr;
     glDisable(GL_SCISSOR_TEST);
+    endFrame(RenderPass::Regions);
+}
+
+void Renderer::beginFrame()
+{
+    takeErrors(); // whatever the toolkit left is not this frame's
+}
+
+void Renderer::endFrame(RenderPass pass)
+{
     glFlush();
     m_lastError = takeErrors();
+    m_lastPass = pass;
 }
 
 void Renderer::drawFrame(const SceneNode& objectRoot, const scene::TGLCamera& camera, int logicalWidth,
@@ -508,6 +541,26 @@ void Renderer::drawGrid(const scene::TXYZGrid& grid, const glm::mat4& eyeFromGri
         callCompiled(m_gridLists, key, [&] { drawStrips(GL_LINE_STRIP, scene::GridStrips(grid), false); });
     }
     glPopAttrib();
+}
+
+std::string FrameErrorText(unsigned error, RenderPass pass)
+{
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04X", error);
+    std::string text = "OpenGL error ";
+    if (const char* name = errorName(error))
+        text += std::string(name) + " (" + code + ")";
+    else
+        text += code;
+    switch (pass) {
+    case RenderPass::Clear:
+        return text + " while clearing the view";
+    case RenderPass::WholeFrame:
+        return text + " while drawing the whole frame";
+    case RenderPass::Regions:
+        return text + " while drawing the changed regions of a frame";
+    }
+    return text;
 }
 
 std::string CurrentOpenGLVersion()
