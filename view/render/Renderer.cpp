@@ -215,17 +215,34 @@ void Renderer::renderRegions(const SceneNode& objectRoot, const scene::TGLCamera
     }
     m_regionFrame = nullptr;
     m_region = nullptr;
-    glDisable(GL_SCISSOR_TEST);
     endFrame(RenderPass::Regions);
 }
 
 void Renderer::beginFrame()
 {
     takeErrors(); // whatever the toolkit left is not this frame's
+    // Others draw on this context too (Qt's widget, text painted over the
+    // view) and expect back what they set. Saved once per frame, not per
+    // object: a few microseconds on llvmpipe, against milliseconds for the
+    // frame. The matrices are read rather than pushed, so a caller may have
+    // used up the projection and texture stacks, which may hold only two.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    glGetFloatv(GL_PROJECTION_MATRIX, m_savedProjection.data());
+    glGetFloatv(GL_MODELVIEW_MATRIX, m_savedModelview.data());
+    glGetFloatv(GL_TEXTURE_MATRIX, m_savedTexture.data());
 }
 
 void Renderer::endFrame(RenderPass pass)
 {
+    glMatrixMode(GL_TEXTURE);
+    glLoadMatrixf(m_savedTexture.data());
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(m_savedProjection.data());
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(m_savedModelview.data());
+    glPopClientAttrib();
+    glPopAttrib(); // the matrix mode too
     glFlush();
     m_lastError = takeErrors();
     m_lastPass = pass;
@@ -275,9 +292,6 @@ void Renderer::drawFrame(const SceneNode& objectRoot, const scene::TGLCamera& ca
 
     m_axisLength = camera.DepthOfView;
     drawChildren(objectRoot, view);
-
-    glDisable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
 }
 
 void Renderer::setFrameState()
@@ -324,6 +338,11 @@ void Renderer::setFrameState()
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
+    // Polylines and the grid are drawn from arrays of positions, and colours
+    // for some; an array left on by others would be read along with them.
+    for (const GLenum array : {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_INDEX_ARRAY,
+                               GL_TEXTURE_COORD_ARRAY, GL_EDGE_FLAG_ARRAY})
+        glDisableClientState(array);
 }
 
 void Renderer::setupLights(const SceneNode& objectRoot, const glm::mat4& view)

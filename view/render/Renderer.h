@@ -28,6 +28,10 @@ enum class RenderPass {
 // while drawing the whole frame".
 std::string FrameErrorText(unsigned error, RenderPass pass);
 
+// A frame (clear, render, renderRegions) leaves the context's state and its
+// projection, modelview and texture matrices as it found them, the error
+// flags excepted, which it reads: whatever else draws on the same context
+// starts from what it set itself.
 class Renderer {
 public:
     Renderer() = default;
@@ -98,6 +102,9 @@ private:
     const scene::ScreenRect* m_region = nullptr;        // and the region
     unsigned m_lastError = 0;   // see lastError()
     RenderPass m_lastPass = RenderPass::WholeFrame; // see lastPass()
+    std::array<float, 16> m_savedProjection{}; // the context's matrices, kept over a frame
+    std::array<float, 16> m_savedModelview{};
+    std::array<float, 16> m_savedTexture{};
     std::map<SphereKey, unsigned> m_sphereLists; // display list per unit-sphere tessellation
     std::map<GridKey, unsigned> m_gridLists;     // display list per grid layout
     std::map<GridKey, std::vector<scene::Strip>> m_gridStrips; // the same grids' strips, for culling
