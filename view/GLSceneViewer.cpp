@@ -34,58 +34,62 @@ void InstallViewerSurfaceFormat()
 
 namespace {
 
-// What the checks read from a context made current on an off-screen surface.
-struct ContextFacts {
-    std::string version;       // GL_VERSION
-    bool framebuffers = false; // framebuffer objects by extension
-};
-
-ContextFacts readContext(QOpenGLContext& context)
+// Why the current context cannot draw the viewer, or nullptr when it can.
+// Qt's widget draws into a framebuffer object, and tells whether it can make
+// one by the same feature test.
+const char* currentContextFailure()
 {
+    if (!render::OpenGLVersionAtLeast(render::CurrentOpenGLVersion().c_str(), 1, 1))
+        return kOldOpenGLMessage;
+    if (!QOpenGLContext::currentContext()->functions()->hasOpenGLFeature(QOpenGLFunctions::Framebuffers))
+        return kNoFramebufferMessage;
+    return nullptr;
+}
+
+// Where a check runs: a thread other than the GUI thread may create a
+// context, but not the surface that making it current needs.
+enum class CheckThread { Gui, Worker };
+
+// Creates a context of the viewer's format and judges it, throwing
+// EOpenGLError with what the user is told. From 3.0 on its version alone
+// passes it: framebuffer objects are core. An older one must be made current
+// to be read; on a worker thread that is left undone and the answer is
+// false, meaning "check again on the GUI thread". True when it passed.
+// Older versions are looked at before any window is shown, not left to the
+// viewer's own check in initializeGL: Qt's widget crashes when it resizes a
+// framebuffer object it could not make, which can happen before that check
+// is reported.
+bool checkViewerContext(CheckThread thread)
+{
+    QOpenGLContext context;
+    context.setFormat(ViewerSurfaceFormat());
+    if (!context.create())
+        throw EOpenGLError(kNoContextMessage);
+    if (context.format().version() >= qMakePair(3, 0))
+        return true;
+    if (thread == CheckThread::Worker)
+        return false;
     QOffscreenSurface surface;
     surface.setFormat(context.format());
     surface.create();
     if (!surface.isValid() || !context.makeCurrent(&surface))
         throw EOpenGLError(kNoContextMessage);
-    ContextFacts facts;
-    facts.version = render::CurrentOpenGLVersion();
-    facts.framebuffers = context.hasExtension(QByteArrayLiteral("GL_ARB_framebuffer_object")) ||
-                         context.hasExtension(QByteArrayLiteral("GL_EXT_framebuffer_object"));
+    const char* failure = currentContextFailure();
     context.doneCurrent();
-    return facts;
+    if (failure)
+        throw EOpenGLError(failure);
+    return true;
 }
 
 } // namespace
 
 void CheckOpenGLContext()
 {
-    QOpenGLContext context;
-    context.setFormat(ViewerSurfaceFormat());
-    if (!context.create())
-        throw EOpenGLError(kNoContextMessage);
-    // From 3.0 on framebuffer objects are core. Older versions are looked at
-    // now, before any window is shown: Qt's widget crashes when it resizes a
-    // framebuffer object it could not make, which can happen before the
-    // viewer's own check in initializeGL is reported.
-    if (context.format().version() >= qMakePair(3, 0))
-        return;
-    const ContextFacts facts = readContext(context);
-    if (!render::OpenGLVersionAtLeast(facts.version.c_str(), 1, 1))
-        throw EOpenGLError(kOldOpenGLMessage);
-    if (!facts.framebuffers)
-        throw EOpenGLError(kNoFramebufferMessage);
+    checkViewerContext(CheckThread::Gui);
 }
 
 TOpenGLContextCheck::TOpenGLContextCheck()
-    : m_olderThan3(std::async(std::launch::async, [] {
-          // Only created here: looking further needs a surface, which the
-          // GUI thread must make.
-          QOpenGLContext context;
-          context.setFormat(ViewerSurfaceFormat());
-          if (!context.create())
-              throw EOpenGLError(kNoContextMessage);
-          return context.format().version() < qMakePair(3, 0);
-      }))
+    : m_olderThan3(std::async(std::launch::async, [] { return !checkViewerContext(CheckThread::Worker); }))
 {
 }
 
@@ -94,16 +98,6 @@ void TOpenGLContextCheck::Wait()
     // Rare: an old context is looked at again on this thread.
     if (m_olderThan3.valid() && m_olderThan3.get())
         CheckOpenGLContext();
-}
-
-void CheckOpenGL()
-{
-    QOpenGLContext context;
-    context.setFormat(ViewerSurfaceFormat());
-    if (!context.create())
-        throw EOpenGLError(kNoContextMessage);
-    if (!render::OpenGLVersionAtLeast(readContext(context).version.c_str(), 1, 1))
-        throw EOpenGLError(kOldOpenGLMessage);
 }
 
 TGLSceneViewer::TGLSceneViewer(QWidget* parent) : QOpenGLWidget(parent)
@@ -141,13 +135,10 @@ void TGLSceneViewer::initializeGL()
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &TGLSceneViewer::releaseGL,
             Qt::UniqueConnection);
     // Checked on this context rather than on one made for the purpose, which
-    // would cost the first frame a second context. Qt's widget draws into a
-    // framebuffer object; without them the view would stay black.
-    const std::string version = render::CurrentOpenGLVersion();
-    if (!render::OpenGLVersionAtLeast(version.c_str(), 1, 1))
-        m_failure = QString::fromUtf8(kOldOpenGLMessage);
-    else if (!context()->functions()->hasOpenGLFeature(QOpenGLFunctions::Framebuffers))
-        m_failure = QString::fromUtf8(kNoFramebufferMessage);
+    // would cost the first frame a second context. Without framebuffer
+    // objects the view would stay black.
+    if (const char* failure = currentContextFailure())
+        m_failure = QString::fromUtf8(failure);
     if (!m_failure.isEmpty()) {
         // Reported from the event loop, not from inside Qt's initialisation.
         QMetaObject::invokeMethod(this, [this] { emit openGLFailed(m_failure); }, Qt::QueuedConnection);
@@ -172,6 +163,7 @@ void TGLSceneViewer::paintGL()
     const QSize device = size() * devicePixelRatio();
     if (!m_objectRoot || !m_camera) {
         m_renderer.clear(device.width(), device.height());
+        reportOpenGLError();
         m_lastFrame.reset();
         return;
     }
@@ -185,7 +177,20 @@ void TGLSceneViewer::paintGL()
                                  *regions, frame);
     else
         m_renderer.render(*m_objectRoot, *m_camera, width(), height(), device.width(), device.height());
+    reportOpenGLError();
     m_lastFrame = std::move(frame);
+}
+
+void TGLSceneViewer::reportOpenGLError()
+{
+    const unsigned error = m_renderer.lastError();
+    if (error == 0)
+        return;
+    // Once per kind: a fault in the scene or the driver repeats every frame.
+    if (!m_reportedErrors.emplace(error, m_renderer.lastPass()).second)
+        return;
+    qWarning("%s; the picture may be wrong. Later errors of this kind are not reported.",
+             render::FrameErrorText(error, m_renderer.lastPass()).c_str());
 }
 
 void TGLSceneViewer::releaseGL()

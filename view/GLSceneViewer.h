@@ -12,7 +12,9 @@
 
 #include <future>
 #include <optional>
+#include <set>
 #include <stdexcept>
+#include <utility>
 
 // The surface the viewer needs: desktop OpenGL with the fixed-function
 // pipeline (compatibility profile), 8-bit RGB without alpha, a 24-bit depth
@@ -38,9 +40,9 @@ inline constexpr const char* kNoFramebufferMessage =
 // Creates a context of the viewer's format, so that a window system without
 // OpenGL is found before any window is shown. Cheap: loading the driver, its
 // main cost, serves the viewer's own context too. Only a context older than
-// 3.0 is made current, to look for framebuffer objects. Throws EOpenGLError
-// kNoContextMessage, kOldOpenGLMessage or kNoFramebufferMessage. Needs a
-// QGuiApplication.
+// 3.0 is made current, to read its version and look for framebuffer objects.
+// Throws EOpenGLError kNoContextMessage, kOldOpenGLMessage or
+// kNoFramebufferMessage. Needs a QGuiApplication; call it on the GUI thread.
 void CheckOpenGLContext();
 
 // CheckOpenGLContext begun on a thread of its own: loading the driver takes
@@ -58,11 +60,6 @@ public:
 private:
     std::future<bool> m_olderThan3; // the context must be made current to tell more
 };
-
-// Creates a throw-away context of the viewer's format, makes it current on a
-// throw-away surface and checks its version: throws kNoContextMessage or,
-// when it is older than 1.1, kOldOpenGLMessage. Needs a QGuiApplication.
-void CheckOpenGL();
 
 class TGLSceneViewer : public QOpenGLWidget {
     Q_OBJECT
@@ -82,6 +79,8 @@ public:
     // Starts a new average; the time of the last frame is kept.
     void RestartFrameRate() { m_frameRate.restart(); }
 
+    // Its lastError() is the last frame's; each kind of error (its code and
+    // the pass that raised it) is also logged once as a warning.
     const render::Renderer& renderer() const { return m_renderer; }
 
     // On (the default), a frame in which only spheres moved is drawn again
@@ -112,6 +111,7 @@ protected:
 private:
     void releaseGL();
     void framePresented();
+    void reportOpenGLError();
 
     render::Renderer m_renderer;
     const scene::SceneNode* m_objectRoot = nullptr; // tree to draw; not owned
@@ -122,4 +122,5 @@ private:
     bool m_partialRedraw = true;                    // see setDrawingShortcuts
     std::optional<scene::FrameRecord> m_lastFrame;  // what the framebuffer holds, if known
     QString m_failure;                              // see openGLFailure()
+    std::set<std::pair<unsigned, render::RenderPass>> m_reportedErrors; // kinds of OpenGL error logged
 };

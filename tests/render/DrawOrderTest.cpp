@@ -1,5 +1,6 @@
 #include "DrawOrder.h"
 #include "GLVersion.h"
+#include "Renderer.h"
 #include "SolarScene.h"
 
 #include <gtest/gtest.h>
@@ -145,4 +146,23 @@ TEST(OpenGLVersionAtLeast, ReadsMajorAndMinorFromTheVersionString)
         SCOPED_TRACE(c.version ? c.version : "(null)");
         EXPECT_EQ(render::OpenGLVersionAtLeast(c.version, c.major, c.minor), c.expected);
     }
+}
+
+TEST(FrameErrorText, NamesTheErrorByNameAndCodeAndThePass)
+{
+    struct Case {
+        unsigned error;
+        render::RenderPass pass;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0x0500, render::RenderPass::Clear, "OpenGL error GL_INVALID_ENUM (0x0500) while clearing the view"},
+        {0x0503, render::RenderPass::Regions,
+         "OpenGL error GL_STACK_OVERFLOW (0x0503) while drawing the changed regions of a frame"},
+        {0x0506, render::RenderPass::WholeFrame,
+         "OpenGL error GL_INVALID_FRAMEBUFFER_OPERATION (0x0506) while drawing the whole frame"},
+        {0x8031, render::RenderPass::WholeFrame, "OpenGL error 0x8031 while drawing the whole frame"}, // a code of no name
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(render::FrameErrorText(c.error, c.pass), c.expected);
 }

@@ -82,7 +82,7 @@ private:
 void RenderedSceneTest::initTestCase()
 {
     try {
-        CheckOpenGL();
+        CheckOpenGLContext();
     } catch (const EOpenGLError& e) {
         QFAIL(e.what());
     }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace render {
 
@@ -51,6 +52,29 @@ unsigned takeErrors()
             first = e;
     }
     return first;
+}
+
+// The name of an error flag as OpenGL's headers spell it; null if it has none.
+const char* errorName(unsigned error)
+{
+    switch (error) {
+    case GL_INVALID_ENUM:
+        return "GL_INVALID_ENUM";
+    case GL_INVALID_VALUE:
+        return "GL_INVALID_VALUE";
+    case GL_INVALID_OPERATION:
+        return "GL_INVALID_OPERATION";
+    case GL_STACK_OVERFLOW:
+        return "GL_STACK_OVERFLOW";
+    case GL_STACK_UNDERFLOW:
+        return "GL_STACK_UNDERFLOW";
+    case GL_OUT_OF_MEMORY:
+        return "GL_OUT_OF_MEMORY";
+    case 0x0506: // from OpenGL 3.0, so not in the 1.1 header
+        return "GL_INVALID_FRAMEBUFFER_OPERATION";
+    default:
+        return nullptr;
+    }
 }
 
 // Line stipple factor for a pixel ratio: a dash keeps its length in logical
@@ -156,31 +180,29 @@ void Renderer::release()
 
 void Renderer::clear(int deviceWidth, int deviceHeight)
 {
-    takeErrors(); // whatever the toolkit left is not this frame's
+    beginFrame();
     setViewport(deviceWidth, deviceHeight);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glClearColor(kBackground[0], kBackground[1], kBackground[2], kBackground[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glFlush();
-    m_lastError = takeErrors();
+    endFrame(RenderPass::Clear);
 }
 
 void Renderer::render(const SceneNode& objectRoot, const scene::TGLCamera& camera, int logicalWidth,
                       int logicalHeight, int deviceWidth, int deviceHeight)
 {
-    takeErrors(); // whatever the toolkit left is not this frame's
+    beginFrame();
     drawFrame(objectRoot, camera, logicalWidth, logicalHeight, deviceWidth, deviceHeight, nullptr);
-    glFlush();
-    m_lastError = takeErrors();
+    endFrame(RenderPass::WholeFrame);
 }
 
 void Renderer::renderRegions(const SceneNode& objectRoot, const scene::TGLCamera& camera, int logicalWidth,
                              int logicalHeight, int deviceWidth, int deviceHeight,
                              const std::vector<scene::ScreenRect>& regions, const scene::FrameRecord& frame)
 {
-    takeErrors();
+    beginFrame();
     // The whole frame is drawn again for each region, clipped to it by the
     // scissor: inside, every pixel comes out as a full frame draws it.
     // Spheres known to lie wholly outside the region are left out, as they
@@ -193,9 +215,37 @@ void Renderer::renderRegions(const SceneNode& objectRoot, const scene::TGLCamera
     }
     m_regionFrame = nullptr;
     m_region = nullptr;
-    glDisable(GL_SCISSOR_TEST);
+    endFrame(RenderPass::Regions);
+}
+
+void Renderer::beginFrame()
+{
+    takeErrors(); // whatever the toolkit left is not this frame's
+    // Others draw on this context too (Qt's widget, text painted over the
+    // view) and expect back what they set. Saved once per frame, not per
+    // object: a few microseconds on llvmpipe, against milliseconds for the
+    // frame. The matrices are read rather than pushed, so a caller may have
+    // used up the projection and texture stacks, which may hold only two.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    glGetFloatv(GL_PROJECTION_MATRIX, m_savedProjection.data());
+    glGetFloatv(GL_MODELVIEW_MATRIX, m_savedModelview.data());
+    glGetFloatv(GL_TEXTURE_MATRIX, m_savedTexture.data());
+}
+
+void Renderer::endFrame(RenderPass pass)
+{
+    glMatrixMode(GL_TEXTURE);
+    glLoadMatrixf(m_savedTexture.data());
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(m_savedProjection.data());
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(m_savedModelview.data());
+    glPopClientAttrib();
+    glPopAttrib(); // the matrix mode too
     glFlush();
     m_lastError = takeErrors();
+    m_lastPass = pass;
 }
 
 void Renderer::drawFrame(const SceneNode& objectRoot, const scene::TGLCamera& camera, int logicalWidth,
@@ -242,9 +292,6 @@ void Renderer::drawFrame(const SceneNode& objectRoot, const scene::TGLCamera& ca
 
     m_axisLength = camera.DepthOfView;
     drawChildren(objectRoot, view);
-
-    glDisable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
 }
 
 void Renderer::setFrameState()
@@ -291,6 +338,11 @@ void Renderer::setFrameState()
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
+    // Polylines and the grid are drawn from arrays of positions, and colours
+    // for some; an array left on by others would be read along with them.
+    for (const GLenum array : {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_INDEX_ARRAY,
+                               GL_TEXTURE_COORD_ARRAY, GL_EDGE_FLAG_ARRAY})
+        glDisableClientState(array);
 }
 
 void Renderer::setupLights(const SceneNode& objectRoot, const glm::mat4& view)
@@ -508,6 +560,26 @@ void Renderer::drawGrid(const scene::TXYZGrid& grid, const glm::mat4& eyeFromGri
         callCompiled(m_gridLists, key, [&] { drawStrips(GL_LINE_STRIP, scene::GridStrips(grid), false); });
     }
     glPopAttrib();
+}
+
+std::string FrameErrorText(unsigned error, RenderPass pass)
+{
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04X", error);
+    std::string text = "OpenGL error ";
+    if (const char* name = errorName(error))
+        text += std::string(name) + " (" + code + ")";
+    else
+        text += code;
+    switch (pass) {
+    case RenderPass::Clear:
+        return text + " while clearing the view";
+    case RenderPass::WholeFrame:
+        return text + " while drawing the whole frame";
+    case RenderPass::Regions:
+        return text + " while drawing the changed regions of a frame";
+    }
+    return text;
 }
 
 std::string CurrentOpenGLVersion()

@@ -17,6 +17,21 @@
 
 namespace render {
 
+// The part of a frame that raised an OpenGL error.
+enum class RenderPass {
+    Clear,      // clear(): the background of a viewer with nothing to show
+    WholeFrame, // render()
+    Regions,    // renderRegions()
+};
+
+// An OpenGL error in plain words: "OpenGL error GL_INVALID_VALUE (0x0501)
+// while drawing the whole frame".
+std::string FrameErrorText(unsigned error, RenderPass pass);
+
+// A frame (clear, render, renderRegions) leaves the context's state and its
+// projection, modelview and texture matrices as it found them, the error
+// flags excepted, which it reads: whatever else draws on the same context
+// starts from what it set itself.
 class Renderer {
 public:
     Renderer() = default;
@@ -57,10 +72,15 @@ public:
     // goes away.
     void release();
 
-    // The first OpenGL error raised while the last frame was drawn, 0 if none.
+    // The first OpenGL error raised while the last frame was drawn, 0 if none,
+    // and the pass that drew that frame. Errors left by others before the
+    // frame are dropped, not counted.
     unsigned lastError() const { return m_lastError; }
+    RenderPass lastPass() const { return m_lastPass; }
 
 private:
+    void beginFrame();
+    void endFrame(RenderPass pass);
     void drawFrame(const scene::SceneNode& objectRoot, const scene::TGLCamera& camera, int logicalWidth,
                    int logicalHeight, int deviceWidth, int deviceHeight, const scene::ScreenRect* scissor);
     void setFrameState();
@@ -81,6 +101,10 @@ private:
     const scene::FrameRecord* m_regionFrame = nullptr; // while drawing one region: the frame's record
     const scene::ScreenRect* m_region = nullptr;        // and the region
     unsigned m_lastError = 0;   // see lastError()
+    RenderPass m_lastPass = RenderPass::WholeFrame; // see lastPass()
+    std::array<float, 16> m_savedProjection{}; // the context's matrices, kept over a frame
+    std::array<float, 16> m_savedModelview{};
+    std::array<float, 16> m_savedTexture{};
     std::map<SphereKey, unsigned> m_sphereLists; // display list per unit-sphere tessellation
     std::map<GridKey, unsigned> m_gridLists;     // display list per grid layout
     std::map<GridKey, std::vector<scene::Strip>> m_gridStrips; // the same grids' strips, for culling
