@@ -367,7 +367,8 @@ void Renderer::setupLights(const SceneNode& objectRoot, const glm::mat4& view)
         glLightfv(id, GL_AMBIENT, glm::value_ptr(light->Ambient));
         glLightfv(id, GL_DIFFUSE, glm::value_ptr(light->Diffuse));
         glLightfv(id, GL_SPECULAR, glm::value_ptr(light->Specular));
-        const bool spot = light->LightStyle == scene::TLightStyle::lsSpot && light->SpotCutOff != 180.0f;
+        // Every light is of the spot style; a cut-off of 180 makes it shine every way.
+        const bool spot = light->SpotCutOff != 180.0f;
         if (spot) {
             glLightfv(id, GL_SPOT_DIRECTION, glm::value_ptr(light->SpotDirection));
             glLightf(id, GL_SPOT_EXPONENT, light->SpotExponent);

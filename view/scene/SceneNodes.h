@@ -63,7 +63,7 @@ public:
         return raw;
     }
 
-    std::string Name;                                               // designer name (dc0, glo3, Lines6 ...)
+    std::string Name;                                               // the node's name (dc0, glo3, Lines6 ...)
     std::int32_t Tag = 0;                                           // free number; spheres carry 100 + body
     glm::vec3 Position{0.0f, 0.0f, 0.0f};                           // frame origin in the parent's frame
     glm::vec3 Direction{0.0f, 0.0f, 1.0f};                          // local Z axis, unit length
