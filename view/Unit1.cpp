@@ -77,11 +77,17 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     BcBarPopupMenu1 = new QMenu(this);
     BcBarPopupMenu1->addAction(Action1);
 
-    // The viewer's client area is 637 x 583 inside 7-pixel margins.
-    resize(637 + 14, 583 + 14);
+    // The viewer's client area is 637 x 583 inside 7-pixel margins, where the
+    // screen has room for it. A smaller screen, or one with few logical
+    // pixels at a large scale factor, gets the window fitted into its free
+    // area, so that it starts whole on screen, title bar and all.
     setMinimumSize(320, 200);
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    resize(637 + 14, 583 + 14);
+    if (const QScreen* screen = this->screen()) {
+        const QRect free = screen->availableGeometry();
+        resize(size().boundedTo(free.size()).expandedTo(minimumSize()));
+        move(free.center() - rect().center());
+    }
 
     GLCadencer1 = new TGLCadencer(this);
     connect(GLCadencer1, &TGLCadencer::progress, this, &TForm1::GLCadencer1Progress);
