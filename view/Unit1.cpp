@@ -383,6 +383,9 @@ void TForm1::createKeyActions()
     // typed with Shift, or any character an input method gives, reaches
     // FormKeyPress as typed text as before. Qt tries a keypad key without
     // its keypad modifier too, so the keypad's '+' and '-' act here once.
+    // Caps Lock is no modifier to Qt: with it on, q still turns the system,
+    // as the time keys still work; a key that stopped working while a lock
+    // light is on would only puzzle.
     const std::pair<Qt::Key, char> described[] = {{Qt::Key_Q, 'q'}, {Qt::Key_W, 'w'}, {Qt::Key_A, 'a'},
                                                   {Qt::Key_S, 's'}, {Qt::Key_Z, 'z'}, {Qt::Key_X, 'x'},
                                                   {Qt::Key_Plus, '+'}, {Qt::Key_Minus, '-'}};
