@@ -109,8 +109,8 @@ private:
         XSync(x, False);
     }
 
-    // Waits until the application has seen `presses` more key presses, and
-    // a moment longer for anything a press might still do.
+    // Waits until the recorder has seen `presses` key presses in all, and a
+    // moment longer for anything a press might still do.
     bool waitForPresses(const KeyTextRecorder& recorder, qsizetype presses)
     {
         const bool seen = QTest::qWaitFor([&] { return recorder.pressed.size() >= presses; }, 5000);
@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("us")}),
                  0);
         for (const KeySym s : {XK_q, XK_w, XK_a, XK_s, XK_z, XK_x, XK_equal, XK_minus, XK_KP_Add, XK_KP_Subtract,
-                               XK_Shift_L, XK_Control_L, XK_space, XK_j, XK_k, XK_l, XK_Right, XK_Left}) {
+                               XK_Shift_L, XK_Control_L, XK_Caps_Lock, XK_space, XK_j, XK_k, XK_l, XK_Right, XK_Left}) {
             m_codes.insert(s, XKeysymToKeycode(x, s));
             QVERIFY(m_codes.value(s) != 0);
         }
@@ -330,6 +330,26 @@ private slots:
         QVERIFY(after == view());
         if (!acts.isNull())
             QVERIFY(after != before);
+    }
+
+    // Caps Lock is no modifier: with it on, q still turns the system once,
+    // though the key types a capital.
+    void capsLockKeepsTheTurningKeys()
+    {
+        setLayout(QStringLiteral("us"));
+        KeyTextRecorder recorder;
+        qApp->installEventFilter(&recorder);
+        const ViewState before = view();
+        pressPhysical({XK_Caps_Lock});
+        pressPhysical({XK_q});
+        pressPhysical({XK_Caps_Lock});
+        QVERIFY(waitForPresses(recorder, 3));
+        qApp->removeEventFilter(&recorder);
+        QCOMPARE(recorder.pressed.at(1), QStringLiteral("Q"));
+        const ViewState after = view();
+        setView(before);
+        form1().FormKeyPress(QLatin1Char('q'));
+        QVERIFY(after == view());
     }
 
     void timeKeysUnderLayouts_data()
