@@ -5,7 +5,9 @@
 #include "ToolOutput.h"
 #include "UEphem.h"
 
+#include <chrono>
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -15,6 +17,7 @@ namespace {
 
 constexpr double DefaultMjd = 51544.0;
 constexpr int UsageError = 2;
+constexpr double UnixEpochMjd = 40587.0; // 1970-01-01 00:00 UT
 
 #ifndef SOLAR_VERSION
 #define SOLAR_VERSION "unknown"
@@ -25,19 +28,34 @@ std::string usage(const char* program)
     std::string text = "Usage: ";
     text += program;
     text += " [MJD ...]\n"
+            "       ";
+    text += program;
+    text += " [YYYY-MM-DD[THH:MM[:SS]] | now ...]\n"
             "Prints the heliocentric ecliptic J2000 positions (AU) of the nine planets as CSV\n"
             "(mjd,planet,name,x,y,z), one line per date and planet. Dates are Modified Julian\n"
             "Dates written as plain numbers, e.g. 51544.5, from -1e12 to 1e12 (the range of\n"
             "the viewer's date display, some 2.7 billion years either way); without one, ";
     AppendShortest(text, DefaultMjd);
     text += ".\n"
+            "A date may also be a calendar date in UT, 2030-01-01 or 2030-01-01T12:30:00\n"
+            "(Gregorian from 1582-10-15, Julian before, as the viewer shows dates), or now,\n"
+            "the system clock's time; the mjd column holds its Modified Julian Date.\n"
             "\n"
             "  -h, --help     show this text and exit\n"
             "  --version      show the version and exit\n"
             "\n"
-            "Exit status: 0 on success, 2 for a date that is not a number, is beyond that\n"
-            "range or has no finite position, 1 when the output cannot be written.\n";
+            "Exit status: 0 on success, 2 for a date that is neither a number nor a calendar\n"
+            "date, is beyond that range or has no finite position, 1 when the output cannot\n"
+            "be written.\n";
     return text;
+}
+
+// The system clock's time as an MJD (days, UT; the clock counts UTC).
+double NowMjd()
+{
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    const double seconds = std::chrono::duration<double>(sinceEpoch).count();
+    return UnixEpochMjd + seconds / 86400.0;
 }
 
 // The shortest form of a date, for messages.
@@ -70,9 +88,14 @@ int RunPlanetPositions(int argc, const char* const* argv, std::ostream& out, std
     for (int i = 1; i < argc; ++i) {
         double mjd = 0.0;
         if (!ParseFiniteNumber(argv[i], mjd)) {
-            err << program << ": '" << argv[i]
-                << "' is not a finite Modified Julian Date; give dates as plain numbers, e.g. 51544.5\n";
-            return UsageError;
+            const std::optional<double> date = std::string_view(argv[i]) == "now" ? NowMjd() : ParseModelDate(argv[i]);
+            if (!date) {
+                err << program << ": '" << argv[i]
+                    << "' is not a finite Modified Julian Date nor a calendar date; give dates as plain numbers, "
+                       "e.g. 51544.5, as 2030-01-01 or 2030-01-01T12:30:00 (UT), or now\n";
+                return UsageError;
+            }
+            mjd = *date;
         }
         // Far from J2000 a double no longer tells nearby dates apart (its
         // steps are whole days from 2^53, 9e15 days, on) and the mean

@@ -5,14 +5,16 @@
 #include <iosfwd>
 
 // Runs the tool with the command line argv[0..argc-1]: each argument is a
-// Modified Julian Date (days); with none, MJD 51544.0 (the viewer's start
-// date). Writes the header "mjd,planet,name,x,y,z", then for each date and
+// Modified Julian Date (days), a calendar date in UT as ParseModelDate reads
+// it ("2030-01-01", "2030-01-01T12:30:00") or "now", the system clock's time;
+// with none, MJD 51544.0 (the viewer's start date). Writes the header "mjd,planet,name,x,y,z", then for each date and
 // each planet 1..9 one line with the heliocentric ecliptic J2000 position in
 // AU. Numbers are written in the shortest form that reads back to the same
 // double, independent of the locale.
 // "-h"/"--help" writes the usage and "--version" the version to out instead.
 // Dates are limited to +-ModelDateLimit days, the date display's range.
-// Returns 0; 2 when an argument is not a finite number, a date is beyond that
+// Returns 0; 2 when an argument is neither a finite number nor a calendar
+// date, a date is beyond that
 // limit or has no finite position, after one line naming it on err and
 // nothing at all on out; 1 when out cannot be written, after one line on err
 // saying why.

@@ -29,6 +29,10 @@ void ConnectWindows(TForm1& form1, TForm2& form2)
     QObject::connect(&form2, &TForm2::axesToggled, &form1, &TForm1::CheckBox3Click);
     QObject::connect(&form1, &TForm1::frameRateTextChanged, &form2, &TForm2::setFrameRateText);
     QObject::connect(&form1, &TForm1::modelDateTextChanged, &form2, &TForm2::setModelDateText);
+    // The main window's time keys show their changes in the settings window,
+    // whose change signals then come back as above.
+    QObject::connect(&form1, &TForm1::playSwitched, &form2, &TForm2::setPlaying);
+    QObject::connect(&form1, &TForm1::stepTextTyped, &form2, &TForm2::setStepText);
 }
 
 TApplicationWindows CreateApplicationWindows()

@@ -99,6 +99,8 @@ QString TForm2::sunSizeText() const { return Edit3->text(); }
 
 void TForm2::setFrameRateText(const QString& text) { StaticText1->setText(text); }
 void TForm2::setModelDateText(const QString& text) { ModelDateText->setText(text); }
+void TForm2::setPlaying(bool on) { CBPlay->setChecked(on); }
+void TForm2::setStepText(const QString& text) { Edit1->setText(text); }
 
 void TForm2::Edit1Change() { emit stepTextChanged(Edit1->text()); }
 void TForm2::Edit2Change() { emit planetSizeTextChanged(Edit2->text()); }

@@ -30,6 +30,11 @@ public:
     // The texts of the latest frame update.
     void setFrameRateText(const QString& text);
     void setModelDateText(const QString& text);
+    // The play switch and the step field set from elsewhere (the main
+    // window's keys), as a click or typing would set them: the switch's and
+    // the field's change signals follow.
+    void setPlaying(bool on);
+    void setStepText(const QString& text);
 
     // Handlers of the fields' changes and the display switches' clicks; each
     // reports the change with the signal below.

@@ -14,3 +14,10 @@ std::optional<double> TryStrToFloat(const QString& text)
         return std::nullopt;
     return value;
 }
+
+QString FloatToStr(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', QLocale::FloatingPointShortest);
+}

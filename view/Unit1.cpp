@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
@@ -19,6 +20,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -76,6 +78,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     connect(Action1, &QAction::triggered, this, &TForm1::Action1Execute);
     BcBarPopupMenu1 = new QMenu(this);
     BcBarPopupMenu1->addAction(Action1);
+
+    createKeyActions();
 
     // The viewer's client area is 637 x 583 inside 7-pixel margins, where the
     // screen has room for it. A smaller screen, or one with few logical
@@ -313,7 +317,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         // Key preview: the window sees typed characters before the viewer,
         // which has no use for them.
-        typedText(static_cast<QKeyEvent*>(event)->text());
+        keyTyped(static_cast<QKeyEvent*>(event));
         return true;
     default:
         return QWidget::eventFilter(watched, event);
@@ -322,7 +326,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
-    typedText(event->text());
+    keyTyped(event);
     QWidget::keyPressEvent(event);
 }
 
@@ -350,4 +354,113 @@ void TForm1::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     FormResize();
+}
+
+// ---- Keys of the main window
+
+void TForm1::createKeyActions()
+{
+    // Window shortcuts: they act while this window is the active one,
+    // whichever of its widgets has the focus, and repeat while held.
+    const auto add = [this](const QKeySequence& keys, auto slot) {
+        auto* action = new QAction(this);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+        return action;
+    };
+    ActionPlay = add(QKeySequence(Qt::Key_Space), [this] { TogglePlay(); });
+    ActionReverse = add(QKeySequence(Qt::Key_J), [this] { ReverseTimeStep(); });
+    ActionSlower = add(QKeySequence(Qt::Key_K), [this] { ScaleTimeStep(0.5); });
+    ActionFaster = add(QKeySequence(Qt::Key_L), [this] { ScaleTimeStep(2.0); });
+    ActionStepForward = add(QKeySequence(Qt::CTRL | Qt::Key_Right), [this] { StepModel(1); });
+    ActionStepBack = add(QKeySequence(Qt::CTRL | Qt::Key_Left), [this] { StepModel(-1); });
+
+    // The turning and zoom keys, matched by key rather than by the character
+    // typed. Only the unshifted key matches: Shift+q (a capital Q) is no
+    // shortcut and stays a typed character that does nothing, and a '+'
+    // typed with Shift, or any character an input method gives, reaches
+    // FormKeyPress as typed text as before. Qt tries a keypad key without
+    // its keypad modifier too, so the keypad's '+' and '-' act here once.
+    // Caps Lock is no modifier to Qt: with it on, q still turns the system,
+    // as the time keys still work; a key that stopped working while a lock
+    // light is on would only puzzle.
+    const std::pair<Qt::Key, char> described[] = {{Qt::Key_Q, 'q'}, {Qt::Key_W, 'w'}, {Qt::Key_A, 'a'},
+                                                  {Qt::Key_S, 's'}, {Qt::Key_Z, 'z'}, {Qt::Key_X, 'x'},
+                                                  {Qt::Key_Plus, '+'}, {Qt::Key_Minus, '-'}};
+    for (const auto& [key, typed] : described) {
+        const QChar c = QLatin1Char(typed);
+        TurnAndZoomActions.append(add(QKeySequence(key), [this, c] { FormKeyPress(c); }));
+    }
+}
+
+void TForm1::TogglePlay()
+{
+    setPlay(!m_play);
+    emit playSwitched(m_play);
+}
+
+void TForm1::ReverseTimeStep()
+{
+    setTimeStepByKey(-TimeStep);
+}
+
+void TForm1::ScaleTimeStep(double factor)
+{
+    setTimeStepByKey(model::LimitTimeStep(TimeStep * factor));
+}
+
+void TForm1::setTimeStepByKey(double step)
+{
+    TimeStep = step;
+    // The settings window's field takes the new step as if it had been
+    // typed; its change comes back through Edit1Change and reads the same
+    // number, as the text is written to read back exactly.
+    emit stepTextTyped(FloatToStr(TimeStep));
+}
+
+void TForm1::keyTyped(const QKeyEvent* event)
+{
+    // Qt matches a shortcut to the Latin key of the same physical key only
+    // when the keyboard map holds a Latin layout beside the current one. With
+    // a Russian map alone the key that types й arrives here as й. Such a
+    // lowercase non-Latin letter, typed without modifiers, is taken by where
+    // its key sits: on X11 and Wayland the key code names the physical key
+    // (evdev code + 8). A Latin letter is always taken as typed, so another
+    // Latin layout (Dvorak, AZERTY) keeps its own letters.
+    const QString text = event->text();
+    const QString platform = QGuiApplication::platformName();
+    if (text.size() == 1 && text[0].isLower() && text[0].unicode() >= 0x80 && event->modifiers() == Qt::NoModifier &&
+        (platform == QLatin1String("xcb") || platform == QLatin1String("wayland"))) {
+        if (QAction* action = actionOfLatinKey(event->nativeScanCode())) {
+            action->trigger();
+            return;
+        }
+    }
+    typedText(text);
+}
+
+QAction* TForm1::actionOfLatinKey(quint32 keyCode) const
+{
+    // The rows of a PC keyboard: q w at 24 25, a s at 38 39, z x at 52 53,
+    // j k l at 44 45 46.
+    switch (keyCode) {
+    case 24: return TurnAndZoomActions.value(0); // q
+    case 25: return TurnAndZoomActions.value(1); // w
+    case 38: return TurnAndZoomActions.value(2); // a
+    case 39: return TurnAndZoomActions.value(3); // s
+    case 52: return TurnAndZoomActions.value(4); // z
+    case 53: return TurnAndZoomActions.value(5); // x
+    case 44: return ActionReverse;               // j
+    case 45: return ActionSlower;                // k
+    case 46: return ActionFaster;                // l
+    default: return nullptr;
+    }
+}
+
+void TForm1::StepModel(int direction)
+{
+    ModelTime = ModelTime + direction * TimeStep;
+    ShowSystem();
 }

@@ -5,12 +5,14 @@
 #include "ShiftState.h"
 #include "SolarScene.h"
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class TGLCadencer;
 class TGLSceneViewer;
@@ -71,6 +73,30 @@ public:
     // The nearest object drawn under the viewer pixel (X, Y), or none.
     scene::SceneNode* PickObjectAt(float X, float Y) const;
 
+    // ---- Keys of the main window: time keys and the turning and zoom keys.
+    // Each key is an action of this window with its shortcut, so that Qt
+    // matches the key rather than the character: under a non-Latin layout
+    // the key that types й still means q (see keyTyped for a keyboard map
+    // with no Latin layout at all). A key an action takes is not delivered
+    // as a typed character as well.
+    // Space: the play switch turns over.
+    void TogglePlay();
+    // J: time runs the other way; the step changes sign.
+    void ReverseTimeStep();
+    // K, L: the step times 0.5 or 2, within -1000 ... 1000 days.
+    void ScaleTimeStep(double factor);
+    // Ctrl+Right, Ctrl+Left: the model moves by one step (direction 1) or
+    // back by one (direction -1), playing or paused, as a frame moves it.
+    void StepModel(int direction);
+
+    QAction* ActionPlay = nullptr;         // Space
+    QAction* ActionReverse = nullptr;      // J
+    QAction* ActionSlower = nullptr;       // K
+    QAction* ActionFaster = nullptr;       // L
+    QAction* ActionStepForward = nullptr;  // Ctrl+Right
+    QAction* ActionStepBack = nullptr;     // Ctrl+Left
+    QList<QAction*> TurnAndZoomActions;    // q w a s z x + -, as FormKeyPress takes them
+
     // Model state; only this window writes it.
     double ModelTime = 0.0; // MJD
     double TimeStep = 0.0;  // days per frame, within -1000 ... 1000
@@ -88,6 +114,11 @@ signals:
     // The texts of each frame update, for the settings window to show.
     void frameRateTextChanged(const QString& text); // "<whole frames per second> FPS"
     void modelDateTextChanged(const QString& text); // the model date, UT
+    // A time key changed what the settings window shows: the play switch's
+    // new state, and the step as its field is to read, in the locale's
+    // number format.
+    void playSwitched(bool on);
+    void stepTextTyped(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -105,4 +136,8 @@ private:
 
     void sceneChanged();
     void typedText(const QString& text);
+    void createKeyActions();
+    void keyTyped(const QKeyEvent* event);
+    QAction* actionOfLatinKey(quint32 keyCode) const;
+    void setTimeStepByKey(double step);
 };

@@ -1,7 +1,7 @@
 // A long, seeded stretch of everything a person can do to the two windows,
 // delivered as the window system delivers it, with the frame clock running:
-// presses of every button with held keys, drags, long wheel runs, the zoom
-// and turning keys, the context menu, hostile text in the three fields, the
+// presses of every button with held keys, drags, long wheel runs, the zoom,
+// turning and time keys, the context menu, hostile text in the three fields, the
 // switches, closing and reopening the settings, resizing and minimising.
 // Nothing may crash, the model and camera must stay finite throughout, and a
 // fixed recovery sequence must give back the start-up picture.
@@ -13,6 +13,7 @@
 #include "UserInput.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -180,10 +181,25 @@ private:
 
     void keys()
     {
-        static const QString typed = QStringLiteral("+-qwaszx+-QWz1 ?");
+        // The main window's keys act while it is the active window, as after
+        // a click on it.
+        if (QApplication::activeWindow() != &form1()) {
+            form1().activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form1()));
+        }
+        // The zoom and turning keys, the time keys (Space, J, K, L) and
+        // others that do nothing.
+        static const QString typed = QStringLiteral("+-qwaszx+-QWz1 ?jklJ");
         for (int i = uniform(1, 30); i > 0; --i) {
-            const QChar c = typed.at(uniform(0, int(typed.size()) - 1));
-            input::type(&form1(), QString(c));
+            if (chance(0.15)) {
+                // One step of the model either way, sometimes held down.
+                const int key = pick({Qt::Key_Right, Qt::Key_Left});
+                for (int n = uniform(0, 3); n >= 0; --n)
+                    input::key(&form1(), key, {}, Qt::ControlModifier);
+            } else {
+                const QChar c = typed.at(uniform(0, int(typed.size()) - 1));
+                input::type(&form1(), QString(c));
+            }
             count();
         }
     }

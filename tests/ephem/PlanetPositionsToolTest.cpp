@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -173,4 +175,77 @@ TEST(PlanetPositionsTool, HelpAndVersionGoToStandardOutput)
     }
     EXPECT_EQ(runTool({"--version"}).out.find('\n'), runTool({"--version"}).out.size() - 1);
     EXPECT_NE(runTool({"--help"}).out.find("from -1e12 to 1e12"), std::string::npos) << "the limit is stated";
+}
+
+// A calendar date prints exactly the rows of its Modified Julian Date, the
+// mjd column included.
+TEST(PlanetPositionsTool, CalendarDatesPrintTheRowsOfTheirMjd)
+{
+    const struct {
+        const char* date;
+        double mjd;
+    } cases[] = {
+        {"2030-01-01", 62502.0},
+        {"2030-01-01T12:30:00", 62502.0 + 750.0 / 1440.0},
+        {"2030-01-01T12:30", 62502.0 + 750.0 / 1440.0},
+        {"2030-01-01 00:00:01", 62502.0 + 1.0 / 86400.0},
+        {"2000-01-01T12:00:00", 51544.5},
+        {"1858-11-17", 0.0},
+        {"1582-10-15", -100840.0},
+        {"1582-10-04", -100841.0}, // the Julian day before the reform
+        {"-4712-01-01T12:00:00", -2400000.5}, // Julian Day 0
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        char number[32];
+        *std::to_chars(number, number + sizeof number - 1, c.mjd).ptr = '\0';
+        const ToolRun byDate = runTool({c.date});
+        const ToolRun byMjd = runTool({number});
+        ASSERT_EQ(byDate.status, 0) << byDate.err;
+        EXPECT_TRUE(byDate.err.empty());
+        EXPECT_EQ(byDate.out, byMjd.out);
+        const std::vector<std::string> lines = split(byDate.out, '\n');
+        ASSERT_EQ(lines.size(), 10u);
+        expectLineMatchesEphemeris(lines[3], c.mjd, 3);
+    }
+    // Dates and numbers mix, in the order given.
+    const ToolRun mixed = runTool({"51544.5", "2030-01-01"});
+    ASSERT_EQ(mixed.status, 0);
+    const std::vector<std::string> lines = split(mixed.out, '\n');
+    ASSERT_EQ(lines.size(), 19u);
+    expectLineMatchesEphemeris(lines[1], 51544.5, 1);
+    expectLineMatchesEphemeris(lines[10], 62502.0, 1);
+}
+
+TEST(PlanetPositionsTool, NowIsTheSystemClock)
+{
+    const auto mjdOf = [](std::chrono::system_clock::time_point t) {
+        return 40587.0 + std::chrono::duration<double>(t.time_since_epoch()).count() / 86400.0;
+    };
+    const double before = mjdOf(std::chrono::system_clock::now());
+    const ToolRun run = runTool({"now"});
+    const double after = mjdOf(std::chrono::system_clock::now());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = split(run.out, '\n');
+    ASSERT_EQ(lines.size(), 10u);
+    const double mjd = std::strtod(lines[1].c_str(), nullptr);
+    EXPECT_GE(mjd, before - 1.0 / 86400.0);
+    EXPECT_LE(mjd, after + 1.0 / 86400.0);
+    for (int planet = 1; planet <= 9; ++planet) {
+        expectLineMatchesEphemeris(lines[static_cast<std::size_t>(planet)], mjd, planet);
+    }
+}
+
+TEST(PlanetPositionsTool, RejectsDatesThatDoNotExist)
+{
+    for (const char* bad : {"2030-02-30", "2030-13-01", "1582-10-10", "2030-01-01T24:00:00", "2030-1-1",
+                            "2030-01-01Z", "2030-01-01T12:30:00+03:00", "2030-01-01T", "NOW", "now ", "today",
+                            "99999999999-01-01"}) {
+        SCOPED_TRACE(std::string("argument '") + bad + "'");
+        const ToolRun run = runTool({"2030-01-01", bad});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_NE(run.err.find(std::string("'") + bad + "'"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "want exactly one line: " << run.err;
+    }
 }
