@@ -13,16 +13,34 @@
 #include <cstdio>
 #include <exception>
 
+void ConnectWindows(TForm1& form1, TForm2& form2)
+{
+    form1.setSettingsForm(&form2);
+    form1.setPlay(form2.playing());
+    form1.setSizeTexts(form2.planetSizeText(), form2.sunSizeText());
+    QObject::connect(&form2, &TForm2::playToggled, &form1, &TForm1::setPlay);
+    QObject::connect(&form2, &TForm2::stepTextChanged, &form1, &TForm1::Edit1Change);
+    QObject::connect(&form2, &TForm2::planetSizeTextChanged, &form1, &TForm1::Edit2Change);
+    QObject::connect(&form2, &TForm2::sunSizeTextChanged, &form1, &TForm1::Edit3Change);
+    // The display operations flip their scene state; the switch's new state
+    // is not passed on.
+    QObject::connect(&form2, &TForm2::orbitsToggled, &form1, &TForm1::CheckBox1Click);
+    QObject::connect(&form2, &TForm2::gridToggled, &form1, &TForm1::CheckBox2Click);
+    QObject::connect(&form2, &TForm2::axesToggled, &form1, &TForm1::CheckBox3Click);
+    QObject::connect(&form1, &TForm1::frameRateTextChanged, &form2, &TForm2::setFrameRateText);
+    QObject::connect(&form1, &TForm1::modelDateTextChanged, &form2, &TForm2::setModelDateText);
+}
+
 TApplicationWindows CreateApplicationWindows()
 {
     TApplicationWindows w;
     w.Form1 = std::make_unique<TForm1>();
-    w.Form2 = std::make_unique<TForm2>(w.Form1.get());
-    w.Form1->setSettingsForm(w.Form2.get());
+    w.Form2 = std::make_unique<TForm2>();
+    ConnectWindows(*w.Form1, *w.Form2);
     // Closing the settings window only hides it; the main window alone ends
     // the program.
     w.Form2->setAttribute(Qt::WA_QuitOnClose, false);
-    w.Form1->Edit2Change();
+    w.Form1->Edit2Change(w.Form2->planetSizeText());
     w.Form1->WaitForOpenGLCheck();
     return w;
 }

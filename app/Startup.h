@@ -10,15 +10,21 @@
 #include <memory>
 #include <string>
 
-// The settings window forwards to the main window, so it is declared last
-// and destroyed first.
+// The two windows, in the order they are made.
 struct TApplicationWindows {
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<TForm2> Form2;
 };
 
+// Wires the settings window to the main window: the main window takes the
+// settings' play switch and size fields as they stand, then every change the
+// user makes there, and sends back the texts of each frame update. Applies
+// nothing itself.
+void ConnectWindows(TForm1& form1, TForm2& form2);
+
 // Creates the main window (its FormCreate traces the orbits), then the hidden
-// settings window, then applies the body sizes from the settings' fields.
+// settings window, connects the two, then applies the body sizes from the
+// settings' fields.
 // Throws EOpenGLError, once both windows stand, when OpenGL cannot draw the
 // viewer: the main window finds that out while they are built.
 TApplicationWindows CreateApplicationWindows();

@@ -1,7 +1,5 @@
 #include "Unit2.h"
 
-#include "Unit1.h"
-
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,10 +20,9 @@ W* place(W* widget, int x, int y, int w, int h)
 
 } // namespace
 
-TForm2::TForm2(TForm1* form1, QWidget* parent)
+TForm2::TForm2(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_form1(form1)
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(kCaption);
     // Captions sit on the group boxes' top edges, not above them.
@@ -85,18 +82,27 @@ TForm2::TForm2(TForm1* form1, QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
 
     // Connected only now, so that the initial texts and states above raise
-    // no handler.
+    // no handler. The play switch has no handler of its own: its state is
+    // passed on as it is.
     connect(Edit1, &QLineEdit::textChanged, this, &TForm2::Edit1Change);
     connect(Edit2, &QLineEdit::textChanged, this, &TForm2::Edit2Change);
     connect(Edit3, &QLineEdit::textChanged, this, &TForm2::Edit3Change);
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm2::CheckBox1Click);
     connect(CheckBox2, &QCheckBox::toggled, this, &TForm2::CheckBox2Click);
     connect(CheckBox3, &QCheckBox::toggled, this, &TForm2::CheckBox3Click);
+    connect(CBPlay, &QCheckBox::toggled, this, &TForm2::playToggled);
 }
 
-void TForm2::Edit1Change() { m_form1->Edit1Change(); }
-void TForm2::Edit2Change() { m_form1->Edit2Change(); }
-void TForm2::Edit3Change() { m_form1->Edit3Change(); }
-void TForm2::CheckBox1Click() { m_form1->CheckBox1Click(); }
-void TForm2::CheckBox2Click() { m_form1->CheckBox2Click(); }
-void TForm2::CheckBox3Click() { m_form1->CheckBox3Click(); }
+bool TForm2::playing() const { return CBPlay->isChecked(); }
+QString TForm2::planetSizeText() const { return Edit2->text(); }
+QString TForm2::sunSizeText() const { return Edit3->text(); }
+
+void TForm2::setFrameRateText(const QString& text) { StaticText1->setText(text); }
+void TForm2::setModelDateText(const QString& text) { ModelDateText->setText(text); }
+
+void TForm2::Edit1Change() { emit stepTextChanged(Edit1->text()); }
+void TForm2::Edit2Change() { emit planetSizeTextChanged(Edit2->text()); }
+void TForm2::Edit3Change() { emit sunSizeTextChanged(Edit3->text()); }
+void TForm2::CheckBox1Click() { emit orbitsToggled(CheckBox1->isChecked()); }
+void TForm2::CheckBox2Click() { emit gridToggled(CheckBox2->isChecked()); }
+void TForm2::CheckBox3Click() { emit axesToggled(CheckBox3->isChecked()); }

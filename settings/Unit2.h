@@ -1,7 +1,9 @@
 #pragma once
 // The settings window: play switch, step and scale fields, display switches,
-// frame-rate and model-date texts. It keeps no state beyond its controls; the
-// main window reads them and every handler forwards to the main window.
+// frame-rate and model-date texts. It keeps no state beyond its controls and
+// knows nothing of the window it controls: every change the user makes leaves
+// it as a signal, and the texts it shows come in through its setters. The
+// owner of both windows connects the two.
 
 #include <QWidget>
 
@@ -9,7 +11,6 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class TForm1;
 
 class TForm2 : public QWidget {
     Q_OBJECT
@@ -17,9 +18,21 @@ class TForm2 : public QWidget {
 public:
     static inline const QString kCaption = QStringLiteral("Настройка");
 
-    // Creates the window hidden; loading the controls raises no handler.
-    explicit TForm2(TForm1* form1, QWidget* parent = nullptr);
+    // Creates the window hidden; loading the controls raises no handler and
+    // emits no signal.
+    explicit TForm2(QWidget* parent = nullptr);
 
+    // What the controls hold now, for whoever starts from them.
+    bool playing() const;
+    QString planetSizeText() const;
+    QString sunSizeText() const;
+
+    // The texts of the latest frame update.
+    void setFrameRateText(const QString& text);
+    void setModelDateText(const QString& text);
+
+    // Handlers of the fields' changes and the display switches' clicks; each
+    // reports the change with the signal below.
     void Edit1Change();
     void Edit2Change();
     void Edit3Change();
@@ -43,6 +56,16 @@ public:
     QLabel* ModelDateText = nullptr;   // the model date, UT
     QLabel* StaticText1 = nullptr;     // frame rate
 
-private:
-    TForm1* m_form1;
+signals:
+    // A field's new text, on every change of it (each keystroke, deletion or
+    // paste), as typed: the receiver reads the number.
+    void stepTextChanged(const QString& text);       // Edit1, days per frame
+    void planetSizeTextChanged(const QString& text); // Edit2, planet size factor
+    void sunSizeTextChanged(const QString& text);    // Edit3, Sun size factor
+    // A display switch was clicked; `checked` is its new state.
+    void orbitsToggled(bool checked); // CheckBox1
+    void gridToggled(bool checked);   // CheckBox2
+    void axesToggled(bool checked);   // CheckBox3
+    // The play switch was turned on or off.
+    void playToggled(bool on); // CBPlay
 };

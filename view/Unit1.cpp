@@ -7,14 +7,10 @@
 #include "NumberParsing.h"
 #include "Picking.h"
 #include "SolarModel.h"
-#include "Unit2.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
@@ -81,11 +77,17 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     BcBarPopupMenu1 = new QMenu(this);
     BcBarPopupMenu1->addAction(Action1);
 
-    // The viewer's client area is 637 x 583 inside 7-pixel margins.
-    resize(637 + 14, 583 + 14);
+    // The viewer's client area is 637 x 583 inside 7-pixel margins, where the
+    // screen has room for it. A smaller screen, or one with few logical
+    // pixels at a large scale factor, gets the window fitted into its free
+    // area, so that it starts whole on screen, title bar and all.
     setMinimumSize(320, 200);
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    resize(637 + 14, 583 + 14);
+    if (const QScreen* screen = this->screen()) {
+        const QRect free = screen->availableGeometry();
+        resize(size().boundedTo(free.size()).expandedTo(minimumSize()));
+        move(free.center() - rect().center());
+    }
 
     GLCadencer1 = new TGLCadencer(this);
     connect(GLCadencer1, &TGLCadencer::progress, this, &TForm1::GLCadencer1Progress);
@@ -126,7 +128,7 @@ void TForm1::GLCadencer1Progress(double /*deltaTime*/, double /*newTime*/)
 
 bool TForm1::ModelRuns() const
 {
-    return Form2 && Form2->CBPlay->isChecked() && IsShownOnScreen();
+    return m_play && IsShownOnScreen();
 }
 
 bool TForm1::IsShownOnScreen() const
@@ -140,32 +142,45 @@ bool TForm1::IsShownOnScreen() const
 void TForm1::ShowSystem()
 {
     model::MovePlanets(GLScene1, ModelTime);
-    Form2->StaticText1->setText(QString::fromStdString(model::FrameRateText(GLSceneViewer1->FrameRate())));
-    Form2->ModelDateText->setText(QString::fromStdString(FormatModelDate(ModelTime)));
+    emit frameRateTextChanged(QString::fromStdString(model::FrameRateText(GLSceneViewer1->FrameRate())));
+    emit modelDateTextChanged(QString::fromStdString(FormatModelDate(ModelTime)));
     sceneChanged();
 }
 
-void TForm1::Edit1Change()
+void TForm1::setSizeTexts(const QString& planetSizeText, const QString& sunSizeText)
 {
-    if (const auto step = TryStrToFloat(Form2->Edit1->text()))
+    m_planetSizeText = planetSizeText;
+    m_sunSizeText = sunSizeText;
+}
+
+void TForm1::Edit1Change(const QString& text)
+{
+    if (const auto step = TryStrToFloat(text))
         TimeStep = model::LimitTimeStep(*step);
 }
 
-void TForm1::Edit2Change()
+// Both size fields lead to the same full recomputation from the planet factor.
+void TForm1::Edit2Change(const QString& text)
 {
-    if (const auto factor = TryStrToFloat(Form2->Edit2->text()))
-        SetBodySizes(*factor);
+    m_planetSizeText = text;
+    applyBodySizes();
 }
 
-// Both size fields lead to the same full recomputation from the planet factor.
-void TForm1::Edit3Change()
+void TForm1::Edit3Change(const QString& text)
 {
-    Edit2Change();
+    m_sunSizeText = text;
+    applyBodySizes();
+}
+
+void TForm1::applyBodySizes()
+{
+    if (const auto factor = TryStrToFloat(m_planetSizeText))
+        SetBodySizes(*factor);
 }
 
 void TForm1::SetBodySizes(double F)
 {
-    model::SetBodySizes(GLScene1, F, TryStrToFloat(Form2->Edit3->text()));
+    model::SetBodySizes(GLScene1, F, TryStrToFloat(m_sunSizeText));
     sceneChanged();
 }
 

@@ -5,13 +5,13 @@
 #include "ShiftState.h"
 #include "SolarScene.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
 class QAction;
 class QMenu;
-class TForm2;
 class TGLCadencer;
 class TGLSceneViewer;
 class TOpenGLContextCheck;
@@ -31,9 +31,16 @@ public:
     // viewer. Call before the window is shown.
     void WaitForOpenGLCheck();
 
-    // The settings window, created after this one; its fields are read
-    // every frame and on every edit.
-    void setSettingsForm(TForm2* form) { Form2 = form; }
+    // The settings window, created after this one: Action1Execute shows it.
+    // Its controls reach this window only through the handlers below, which
+    // the owner of both windows connects to its signals.
+    void setSettingsForm(QWidget* form) { Form2 = form; }
+    // The settings window's play switch, read every frame; off until one
+    // says otherwise.
+    void setPlay(bool on) { m_play = on; }
+    // The settings window's two size fields as they stand, kept without
+    // applying them: the body sizes are read from both on a change of either.
+    void setSizeTexts(const QString& planetSizeText, const QString& sunSizeText);
 
     // Event handlers and operations, named after their control and event.
     void FormCreate();
@@ -46,9 +53,11 @@ public:
     bool ModelRuns() const;
     bool IsShownOnScreen() const;
     void ShowSystem();
-    void Edit1Change();
-    void Edit2Change();
-    void Edit3Change();
+    // The settings window's fields changed to `text`: step, planet size
+    // factor, Sun size factor.
+    void Edit1Change(const QString& text);
+    void Edit2Change(const QString& text);
+    void Edit3Change(const QString& text);
     void SetBodySizes(double F);
     void CheckBox1Click();
     void CheckBox2Click();
@@ -73,7 +82,12 @@ public:
     TGLCadencer* GLCadencer1 = nullptr;       // the frame clock
     QMenu* BcBarPopupMenu1 = nullptr;         // the viewer's context menu
     QAction* Action1 = nullptr;               // "Настройка": shows the settings window
-    TForm2* Form2 = nullptr;
+    QPointer<QWidget> Form2;                  // the settings window
+
+signals:
+    // The texts of each frame update, for the settings window to show.
+    void frameRateTextChanged(const QString& text); // "<whole frames per second> FPS"
+    void modelDateTextChanged(const QString& text); // the model date, UT
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,6 +97,11 @@ protected:
 
 private:
     std::unique_ptr<TOpenGLContextCheck> m_openGLCheck;
+    bool m_play = false;      // the settings window's play switch
+    QString m_planetSizeText; // the settings window's planet size field
+    QString m_sunSizeText;    // the settings window's Sun size field
+
+    void applyBodySizes();
 
     void sceneChanged();
     void typedText(const QString& text);

@@ -111,11 +111,13 @@ private slots:
 
     void loadingTheSettingsRaisesNoHandler()
     {
-        // A second settings window over the same main window: were its
-        // initial texts and states raising events, these would change.
+        // A second settings window connected to the same main window: were
+        // its initial texts and states, or the connection, raising events,
+        // these would change.
         form1().TimeStep = 7.0;
         form1().GLScene1.glo[0]->Radius = 0.5f;
-        TForm2 again(&form1());
+        TForm2 again;
+        ConnectWindows(form1(), again);
         QCOMPARE(form1().TimeStep, 7.0);
         QCOMPARE(form1().GLScene1.glo[0]->Radius, 0.5f);
         QVERIFY(form1().GLScene1.dcOrbit->Visible);

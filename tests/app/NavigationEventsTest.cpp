@@ -112,6 +112,10 @@ private slots:
     {
         w = CreateApplicationWindows();
         form1().GLCadencer1->stop(); // the tests move the model themselves
+        // At twice the density the test screen has too few logical pixels
+        // for the window, which fits itself into them; the figures below are
+        // for the view at its start-up size, which it takes when given it.
+        form1().resize(637 + 14, 583 + 14);
         form1().show();
         QVERIFY(QTest::qWaitForWindowExposed(&form1()));
         QCOMPARE(viewer()->size(), QSize(637, 583)); // logical pixels at any density
