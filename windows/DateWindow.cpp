@@ -87,6 +87,12 @@ protected:
                 return;
             }
         }
+        // A modifier alone (Shift held for a ':') changes nothing here.
+        if (event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control || event->key() == Qt::Key_Alt
+            || event->key() == Qt::Key_Meta || event->key() == Qt::Key_AltGr) {
+            QDateTimeEdit::keyPressEvent(event);
+            return;
+        }
         const QString typed = event->text();
         const bool digit = typed.size() == 1 && typed.front().isDigit();
         const bool separator = typed.size() == 1 && QStringLiteral("-: ").contains(typed.front());
@@ -154,7 +160,7 @@ DateWindow::DateWindow(QWidget* parent) : QDialog(parent)
     }
 
     Message = new QLabel(this);
-    Message->setWordWrap(true);
+    Message->hide();
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(label, 0, 0);
@@ -163,15 +169,21 @@ DateWindow::DateWindow(QWidget* parent) : QDialog(parent)
     layout->addWidget(Message, 1, 0, 1, 3);
     layout->addWidget(Buttons, 2, 0, 1, 3);
     layout->setColumnStretch(1, 1);
+    // The window grows to show a message and shrinks back without one.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(NowButton, &QPushButton::clicked, this, &DateWindow::setToNow);
     connect(Buttons, &QDialogButtonBox::accepted, this, &DateWindow::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &DateWindow::reject);
     connect(field, &DateTimeField::entered, this, &DateWindow::accept);
     connect(field, &DateTimeField::pasted, this, &DateWindow::takePastedText);
-    connect(field, &DateTimeField::refusedDigit, this, [this] { refuse(spanText()); });
+    connect(field, &DateTimeField::refusedDigit, this,
+            [this] { refuse(QStringLiteral("Цифра не легла в дату.\n") + spanText()); });
     if (auto* edit = DateField->findChild<QLineEdit*>())
-        connect(edit, &QLineEdit::textChanged, Message, &QLabel::clear);
+        connect(edit, &QLineEdit::textChanged, this, [this] {
+            Message->clear();
+            Message->hide();
+        });
 }
 
 bool DateWindow::setDate(double mjd)
@@ -192,9 +204,10 @@ bool DateWindow::setDate(double mjd)
 void DateWindow::showDate(double mjd)
 {
     Message->clear();
+    Message->hide();
     if (!setDate(mjd))
-        Message->setText(QStringLiteral("Дата модели %1 лежит вне поля. %2")
-                             .arg(QString::fromStdString(FormatModelDate(mjd)), spanText()));
+        refuse(QStringLiteral("Дата модели %1 лежит вне поля.\n%2")
+                   .arg(QString::fromStdString(FormatModelDate(mjd)), spanText()));
     asField(DateField)->selectYearOnFocus = true;
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
@@ -234,11 +247,12 @@ void DateWindow::accept()
         if (asField(DateField)->refusedSection >= 0 || ParseModelDate(DateField->text().toStdString()))
             refuse(spanText());
         else
-            refuse(QStringLiteral("Такой даты нет в календаре модели: до 1582-10-04 юлианский, с 1582-10-15 "
+            refuse(QStringLiteral("Такой даты нет в календаре модели:\nдо 1582-10-04 юлианский, с 1582-10-15 "
                                   "григорианский."));
         return;
     }
     Message->clear();
+    Message->hide();
     QDialog::accept();
     emit dateChosen(*mjd);
 }
@@ -246,6 +260,7 @@ void DateWindow::accept()
 void DateWindow::refuse(const QString& text)
 {
     Message->setText(text);
+    Message->show();
     DateField->setFocus(Qt::OtherFocusReason);
 }
 
@@ -261,6 +276,7 @@ void DateWindow::takePastedText(const QString& text)
         return;
     }
     Message->clear();
+    Message->hide();
 }
 
 #include "DateWindow.moc"

@@ -54,10 +54,15 @@ private:
         QTRY_VERIFY(QTest::qWaitForWindowActive(&dateWindow()));
     }
 
-    // Types a whole date over the selected year, as a user would.
+    // Types a whole date over the selected year, as a user would: a ':'
+    // with Shift pressed before it, as on a real keyboard.
     void typeDate(const QString& text)
     {
-        input::type(field(), text);
+        for (const QChar c : text) {
+            if (c == QLatin1Char(':'))
+                input::key(field(), Qt::Key_Shift, {}, Qt::ShiftModifier);
+            input::key(field(), c.unicode(), QString(c), c == QLatin1Char(':') ? Qt::ShiftModifier : Qt::NoModifier);
+        }
     }
 
     // The planets are where the ephemeris puts them at mjd.
@@ -182,7 +187,8 @@ private slots:
         typeDate(typed);
         input::key(field(), Qt::Key_Return);
         QVERIFY(dateWindow().isVisible());
-        QVERIFY2(dateWindow().Message->text().startsWith(why), qPrintable(dateWindow().Message->text()));
+        QVERIFY(dateWindow().Message->isVisible());
+        QVERIFY2(dateWindow().Message->text().contains(why), qPrintable(dateWindow().Message->text()));
         QCOMPARE(form1().ModelTime, 51544.0 + 0.3 / 86400);
         // OK refuses it too, and leaves what was typed in the field.
         const QString shown = field()->text();
@@ -234,7 +240,7 @@ private slots:
         pressF5();
         QGuiApplication::clipboard()->setText(QStringLiteral("1582-10-10"));
         input::key(field(), Qt::Key_V, {}, Qt::ControlModifier);
-        QVERIFY(!dateWindow().Message->text().isEmpty());
+        QVERIFY(dateWindow().Message->isVisible());
         input::key(field(), Qt::Key_Return);
         QCOMPARE(form1().ModelTime, 62502.5 + 30.0 / 1440);
     }
