@@ -200,6 +200,17 @@ private slots:
         QCOMPARE(form2().ModelDateText->text(), QStringLiteral("2000-01-01 00:00"));
     }
 
+    void aModelDateBeyondTheFieldIsSaidAndKeptUntilADateIsChosen()
+    {
+        form1().ModelTime = mjdOf({12000, 1, 1}); // a step of 1000 days, played for a while
+        pressF5();
+        QVERIFY(dateWindow().Message->isVisible());
+        QVERIFY2(dateWindow().Message->text().contains(QStringLiteral("12000-01-01 00:00")),
+                 qPrintable(dateWindow().Message->text()));
+        input::key(field(), Qt::Key_Escape);
+        QCOMPARE(form1().ModelTime, mjdOf({12000, 1, 1}));
+    }
+
     void escapeCancelsAndLeavesTheModelAsItWas()
     {
         pressF5();
