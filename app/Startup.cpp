@@ -35,15 +35,24 @@ void ConnectWindows(TForm1& form1, TForm2& form2)
     QObject::connect(&form1, &TForm1::stepTextTyped, &form2, &TForm2::setStepText);
 }
 
+void ConnectDateWindow(TForm1& form1, DateWindow& dateWindow)
+{
+    QObject::connect(&form1, &TForm1::dateWindowRequested, &dateWindow, &DateWindow::showDate);
+    QObject::connect(&dateWindow, &DateWindow::dateChosen, &form1, &TForm1::setModelTime);
+}
+
 TApplicationWindows CreateApplicationWindows()
 {
     TApplicationWindows w;
     w.Form1 = std::make_unique<TForm1>();
     w.Form2 = std::make_unique<TForm2>();
     ConnectWindows(*w.Form1, *w.Form2);
-    // Closing the settings window only hides it; the main window alone ends
-    // the program.
+    w.DateForm = std::make_unique<DateWindow>();
+    ConnectDateWindow(*w.Form1, *w.DateForm);
+    // Closing the settings or the date window only hides it; the main window
+    // alone ends the program.
     w.Form2->setAttribute(Qt::WA_QuitOnClose, false);
+    w.DateForm->setAttribute(Qt::WA_QuitOnClose, false);
     w.Form1->Edit2Change(w.Form2->planetSizeText());
     w.Form1->WaitForOpenGLCheck();
     return w;
@@ -67,6 +76,7 @@ int RunApplication(const TErrorReport& report, const TIconSource& windowIcon)
         QObject::connect(form1->GLSceneViewer1, &TGLSceneViewer::openGLFailed, form1, [&](const QString& message) {
             form1->GLCadencer1->stop();
             windows.Form2->hide();
+            windows.DateForm->hide();
             form1->hide();
             status = 1;
             giveIcon();

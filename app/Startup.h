@@ -1,6 +1,7 @@
 #pragma once
 // The start-up sequence, shared by the program and its window tests.
 
+#include "DateWindow.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -14,6 +15,7 @@
 struct TApplicationWindows {
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<TForm2> Form2;
+    std::unique_ptr<DateWindow> DateForm; // "Дата модели", made hidden after the other two
 };
 
 // Wires the settings window to the main window: the main window takes the
@@ -22,8 +24,12 @@ struct TApplicationWindows {
 // nothing itself.
 void ConnectWindows(TForm1& form1, TForm2& form2);
 
+// Wires the date window to the main window: the main window's request opens
+// it on the model date, and the date chosen there becomes the model date.
+void ConnectDateWindow(TForm1& form1, DateWindow& dateWindow);
+
 // Creates the main window (its FormCreate traces the orbits), then the hidden
-// settings window, connects the two, then applies the body sizes from the
+// settings window and the hidden date window, connects them, then applies the body sizes from the
 // settings' fields.
 // Throws EOpenGLError, once both windows stand, when OpenGL cannot draw the
 // viewer: the main window finds that out while they are built.

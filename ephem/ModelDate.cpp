@@ -192,6 +192,31 @@ std::optional<double> ModelDateToMjd(const ModelCalendarDate& date)
     return mjd;
 }
 
+std::optional<ModelCalendarDate> ModelDateFromMjd(double mjd)
+{
+    if (!std::isfinite(mjd) || std::fabs(mjd) > ModelDateLimit) {
+        return std::nullopt;
+    }
+    // As in FormatModelDate: the second is rounded within its day.
+    const double dayStart = std::floor(mjd);
+    auto dayNumber = static_cast<std::int64_t>(dayStart);
+    auto secondOfDay = static_cast<int>(std::round((mjd - dayStart) * SecondsPerDay));
+    if (secondOfDay >= SecondsPerDay) {
+        ++dayNumber;
+        secondOfDay -= SecondsPerDay;
+    }
+    const std::int64_t jdn = dayNumber + JdnOfMjdZero;
+    const CalendarDate date = jdn >= FirstGregorianJdn ? gregorianFromJdn(jdn) : julianFromJdn(jdn);
+    ModelCalendarDate result;
+    result.year = date.year;
+    result.month = date.month;
+    result.day = date.day;
+    result.hour = secondOfDay / 3600;
+    result.minute = secondOfDay / 60 % 60;
+    result.second = secondOfDay % 60;
+    return result;
+}
+
 std::optional<double> ParseModelDate(std::string_view text)
 {
     ModelCalendarDate date;

@@ -38,6 +38,12 @@ struct ModelCalendarDate {
 // +-ModelDateLimit.
 std::optional<double> ModelDateToMjd(const ModelCalendarDate& date);
 
+// The calendar date and time of day (UT) of mjd (days), rounded to the
+// nearest second, in the calendars FormatModelDate writes: the inverse of
+// ModelDateToMjd, exact to the second both ways. Nothing for a non-finite
+// mjd or |mjd| > ModelDateLimit.
+std::optional<ModelCalendarDate> ModelDateFromMjd(double mjd);
+
 // Reads a calendar date, "YYYY-MM-DD", optionally followed by a time of day,
 // "THH:MM" or "THH:MM:SS" (a space may stand for the T, so that what
 // FormatModelDate writes reads back), into an MJD (days). The year has at

@@ -79,6 +79,15 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     BcBarPopupMenu1 = new QMenu(this);
     BcBarPopupMenu1->addAction(Action1);
 
+    // ---- The date window: the menu's second item and F5 ----
+    m_dateAction = new QAction(QStringLiteral("Дата…"), this);
+    m_dateAction->setShortcut(Qt::Key_F5);
+    m_dateAction->setShortcutContext(Qt::WindowShortcut);
+    connect(m_dateAction, &QAction::triggered, this, [this] { emit dateWindowRequested(ModelTime); });
+    BcBarPopupMenu1->addAction(m_dateAction);
+    addAction(m_dateAction);
+    // ---- end of the date window ----
+
     createKeyActions();
 
     // The viewer's client area is 637 x 583 inside 7-pixel margins, where the
@@ -147,6 +156,16 @@ void TForm1::ShowSystem()
 {
     model::MovePlanets(GLScene1, ModelTime);
     emit frameRateTextChanged(QString::fromStdString(model::FrameRateText(GLSceneViewer1->FrameRate())));
+    emit modelDateTextChanged(QString::fromStdString(FormatModelDate(ModelTime)));
+    sceneChanged();
+}
+
+// The orbits are closed ellipses traced once at start-up, the same for every
+// date, so only the planets move.
+void TForm1::setModelTime(double mjd)
+{
+    ModelTime = mjd;
+    model::MovePlanets(GLScene1, ModelTime);
     emit modelDateTextChanged(QString::fromStdString(FormatModelDate(ModelTime)));
     sceneChanged();
 }

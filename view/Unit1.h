@@ -110,7 +110,19 @@ public:
     QAction* Action1 = nullptr;               // "Настройка": shows the settings window
     QPointer<QWidget> Form2;                  // the settings window
 
+    // ---- The date window ("Дата…" in the context menu, F5) ----
+    // The window itself lives elsewhere and knows nothing of this one: this
+    // window asks for it with the model date, and the owner of both connects
+    // the date chosen there to setModelTime.
+    QAction* dateAction() const { return m_dateAction; }
+    // Moves the model to mjd (days, UT), playing or paused: the planets of
+    // that date are drawn at once and the date is shown.
+    void setModelTime(double mjd);
+    // ---- end of the date window ----
+
 signals:
+    // The date window is wanted, opened on the model date mjd (days, UT).
+    void dateWindowRequested(double mjd);
     // The texts of each frame update, for the settings window to show.
     void frameRateTextChanged(const QString& text); // "<whole frames per second> FPS"
     void modelDateTextChanged(const QString& text); // the model date, UT
@@ -131,6 +143,7 @@ private:
     bool m_play = false;      // the settings window's play switch
     QString m_planetSizeText; // the settings window's planet size field
     QString m_sunSizeText;    // the settings window's Sun size field
+    QAction* m_dateAction = nullptr; // "Дата…", F5: asks for the date window
 
     void applyBodySizes();
 

@@ -291,7 +291,7 @@ private slots:
         input::release(viewer, corner, Qt::RightButton);
         QMenu* menu = form1().BcBarPopupMenu1;
         QTRY_VERIFY(menu->isVisible());
-        QCOMPARE(menu->actions().size(), 1);
+        QCOMPARE(menu->actions().size(), 2); // and "Дата…" after it
         QCOMPARE(menu->actions().first()->text(), QStringLiteral("Настройка"));
         menu->actions().first()->trigger();
         menu->close();

@@ -2,7 +2,8 @@
 // delivered as the window system delivers it, with the frame clock running:
 // presses of every button with held keys, drags, long wheel runs, the zoom,
 // turning and time keys, the context menu, hostile text in the three fields, the
-// switches, closing and reopening the settings, resizing and minimising.
+// switches, closing and reopening the settings, resizing and minimising, and
+// the date window opened by F5 or the menu with keys, pastes and clicks in it.
 // Nothing may crash, the model and camera must stay finite throughout, and a
 // fixed recovery sequence must give back the start-up picture.
 
@@ -15,10 +16,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QDialogButtonBox>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QtTest>
 
 #include <glm/common.hpp>
@@ -223,6 +227,82 @@ private:
         }
     }
 
+    // The date window opened by F5 on the main window or by its menu item.
+    void openDateWindow()
+    {
+        closeMenu();
+        DateWindow& window = *w.DateForm;
+        if (chance(0.5)) {
+            QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+                form1().windowHandle(), Qt::WindowNoState);
+            form1().activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form1()));
+            input::key(&form1(), Qt::Key_F5);
+        } else {
+            const QPointF at = viewer()->rect().center();
+            input::press(viewer(), at, Qt::RightButton);
+            input::release(viewer(), at, Qt::RightButton);
+            QMenu* menu = form1().BcBarPopupMenu1;
+            QTRY_VERIFY(menu->isVisible());
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            input::click(menu, menu->actionGeometry(form1().dateAction()).center());
+        }
+        QTRY_VERIFY(window.isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        count(3);
+    }
+
+    // Keys, pastes and clicks in the date window, then OK, Enter, Cancel,
+    // Escape or the window's close button, or nothing.
+    void dateWindowUse()
+    {
+        DateWindow& window = *w.DateForm;
+        if (!window.isVisible())
+            openDateWindow();
+        static const QString typed = QStringLiteral("0123456789-: T");
+        static const int keys[] = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,
+                                   Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_Tab, Qt::Key_PageUp};
+        static const QStringList pasted = {"2030-01-01", "2030-01-01T12:30:00", "1582-10-10", "1500-02-29 00:00:00",
+                                           "0099-01-01", "9999-12-31", "-0044-03-15", "2000-01-01 24:00:00",
+                                           "2000-13-01", "12", "abc", ""};
+        QDateTimeEdit* field = window.DateField;
+        for (int i = uniform(1, 25); i > 0 && window.isVisible(); --i) {
+            const int what = uniform(0, 9);
+            if (what < 5) {
+                input::type(field, QString(typed.at(uniform(0, int(typed.size()) - 1))));
+            } else if (what < 7) {
+                input::key(field, keys[uniform(0, int(std::size(keys)) - 1)], {}, chance(0.2) ? Qt::ShiftModifier : Qt::NoModifier);
+            } else if (what < 8) {
+                QGuiApplication::clipboard()->setText(pasted.at(uniform(0, int(pasted.size()) - 1)));
+                input::key(field, Qt::Key_V, {}, Qt::ControlModifier);
+            } else {
+                input::click(window.NowButton, window.NowButton->rect().center());
+            }
+            count();
+        }
+        if (!window.isVisible())
+            return;
+        switch (uniform(0, 5)) {
+        case 0: input::key(field, Qt::Key_Return); break;
+        case 1: {
+            QPushButton* ok = window.Buttons->button(QDialogButtonBox::Ok);
+            input::click(ok, ok->rect().center());
+            break;
+        }
+        case 2: input::key(field, Qt::Key_Escape); break;
+        case 3: {
+            QPushButton* cancel = window.Buttons->button(QDialogButtonBox::Cancel);
+            input::click(cancel, cancel->rect().center());
+            break;
+        }
+        case 4:
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window.windowHandle());
+            break;
+        default: break; // left open
+        }
+        count();
+    }
+
     void switches()
     {
         if (!form2().isVisible())
@@ -270,6 +350,9 @@ private:
     void recover()
     {
         closeMenu();
+        if (w.DateForm->isVisible())
+            input::key(w.DateForm->DateField, Qt::Key_Escape);
+        QVERIFY(!w.DateForm->isVisible());
         QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
             form1().windowHandle(), Qt::WindowNoState);
         input::resizeWindow(&form1(), QSize(637 + 14, 583 + 14));
@@ -331,12 +414,14 @@ private slots:
         }
 
         w = CreateApplicationWindows();
+        int datesChosen = 0;
+        connect(w.DateForm.get(), &DateWindow::dateChosen, this, [&datesChosen] { ++datesChosen; });
         form1().show();
         QVERIFY(QTest::qWaitForWindowExposed(&form1()));
         QElapsedTimer clock;
         clock.start();
         while (events < kEvents) {
-            const int what = uniform(0, 99);
+            const int what = uniform(0, 104);
             if (what < 35)
                 drag();
             else if (what < 43)
@@ -347,12 +432,14 @@ private slots:
                 text();
             else if (what < 90)
                 switches();
-            else
+            else if (what < 100)
                 windows();
+            else
+                dateWindowUse();
             if (QTest::currentTestFailed())
                 return;
         }
-        qInfo("%d events in %lld ms", events, clock.elapsed());
+        qInfo("%d events in %lld ms, %d dates chosen in the date window", events, clock.elapsed(), datesChosen);
 
         recover();
         const QImage after = picture(viewer());
@@ -367,6 +454,7 @@ private slots:
             }
         }
         QCOMPARE(differing, 0);
+        w.DateForm.reset();
         w.Form2.reset();
         w.Form1.reset();
     }

@@ -196,3 +196,82 @@ TEST(ParseModelDate, RefusesWhatIsNotACalendarDate)
         EXPECT_FALSE(ParseModelDate(bad)) << "'" << bad << "'";
     }
 }
+
+namespace {
+
+std::string describe(const ModelCalendarDate& d)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%lld-%02d-%02d %02d:%02d:%02d", static_cast<long long>(d.year), d.month, d.day,
+        d.hour, d.minute, d.second);
+    return text;
+}
+
+} // namespace
+
+// The date window shows the model date to the second and sets it from what
+// it shows: both ways must give back exactly the date and the second.
+TEST(ModelDateFromMjd, GivesBackEveryDateAndSecondModelDateToMjdTakes)
+{
+    const ModelCalendarDate dates[] = {
+        {2030, 1, 1, 0, 0, 0},       // MJD 62502
+        {2000, 1, 1, 23, 59, 59},
+        {1582, 10, 15, 0, 0, 0},     // first Gregorian day
+        {1582, 10, 4, 23, 59, 59},   // last second of the Julian calendar
+        {1500, 2, 29, 12, 34, 56},   // a Julian leap day, none in the Gregorian calendar
+        {1700, 3, 1, 0, 0, 1},
+        {100, 1, 3, 0, 0, 0},
+        {9999, 10, 18, 23, 59, 59},
+        {0, 2, 29, 6, 0, 0},
+        {-44, 3, 15, 11, 59, 59},
+        {1000000, 12, 31, 23, 59, 59},
+    };
+    for (const ModelCalendarDate& date : dates) {
+        SCOPED_TRACE(describe(date));
+        const std::optional<double> mjd = ModelDateToMjd(date);
+        ASSERT_TRUE(mjd);
+        const std::optional<ModelCalendarDate> back = ModelDateFromMjd(*mjd);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(describe(*back), describe(date));
+    }
+    EXPECT_EQ(ModelDateToMjd({2030, 1, 1, 0, 0, 0}), 62502.0);
+
+    // Every 999983rd second (a prime, so the seconds fall all over the day)
+    // from year 100 to 10000, across the reform and every kind of leap day.
+    const double first = *ModelDateToMjd({100, 1, 1});
+    const double last = *ModelDateToMjd({10000, 1, 1});
+    for (double second = 0; first + second / 86400 < last; second += 999983) {
+        const double mjd = std::floor(first) + second / 86400;
+        const std::optional<ModelCalendarDate> date = ModelDateFromMjd(mjd);
+        ASSERT_TRUE(date) << mjd;
+        const std::optional<double> back = ModelDateToMjd(*date);
+        ASSERT_TRUE(back) << describe(*date);
+        ASSERT_EQ(std::llround((*back - mjd) * 86400), 0) << describe(*date);
+        ASSERT_EQ(describe(*ModelDateFromMjd(*back)), describe(*date));
+    }
+}
+
+TEST(ModelDateFromMjd, RoundsToTheNearestSecondWithCarry)
+{
+    const double second = 1.0 / 86400;
+    struct Case {
+        double mjd;
+        const char* date;
+    };
+    const Case cases[] = {
+        {51544.0 + 0.4 * second, "2000-01-01 00:00:00"},
+        {51544.0 + 0.6 * second, "2000-01-01 00:00:01"},
+        {51545.0 - 0.4 * second, "2000-01-02 00:00:00"},  // into the next day
+        {-100840.0 - 0.4 * second, "1582-10-15 00:00:00"}, // across the reform
+        {-0.4 * second, "1858-11-17 00:00:00"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<ModelCalendarDate> date = ModelDateFromMjd(c.mjd);
+        ASSERT_TRUE(date) << c.date;
+        EXPECT_EQ(describe(*date), c.date);
+    }
+    for (const double mjd : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+             1.0000001e12, -1e300}) {
+        EXPECT_FALSE(ModelDateFromMjd(mjd)) << mjd;
+    }
+}
