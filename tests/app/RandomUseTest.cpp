@@ -135,17 +135,24 @@ private:
         QTRY_VERIFY(!form1().BcBarPopupMenu1->isVisible());
     }
 
-    // "Настройка" chosen from the view's context menu.
-    void openSettings()
+    // An item of the view's context menu, opened by a right click on the
+    // view and chosen with the mouse.
+    void chooseFromMenu(QAction* item)
     {
-        closeMenu();
         const QPointF at = viewer()->rect().center();
         input::press(viewer(), at, Qt::RightButton);
         input::release(viewer(), at, Qt::RightButton);
         QMenu* menu = form1().BcBarPopupMenu1;
         QTRY_VERIFY(menu->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(menu));
-        input::click(menu, menu->actionGeometry(form1().Action1).center());
+        input::click(menu, menu->actionGeometry(item).center());
+    }
+
+    // "Настройка" chosen from the view's context menu.
+    void openSettings()
+    {
+        closeMenu();
+        chooseFromMenu(form1().Action1);
         QTRY_VERIFY(form2().isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(&form2()));
         count(3);
@@ -239,13 +246,7 @@ private:
             QVERIFY(QTest::qWaitForWindowActive(&form1()));
             input::key(&form1(), Qt::Key_F5);
         } else {
-            const QPointF at = viewer()->rect().center();
-            input::press(viewer(), at, Qt::RightButton);
-            input::release(viewer(), at, Qt::RightButton);
-            QMenu* menu = form1().BcBarPopupMenu1;
-            QTRY_VERIFY(menu->isVisible());
-            QVERIFY(QTest::qWaitForWindowExposed(menu));
-            input::click(menu, menu->actionGeometry(form1().dateAction()).center());
+            chooseFromMenu(form1().dateAction());
         }
         QTRY_VERIFY(window.isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(&window));
