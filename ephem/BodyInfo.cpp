@@ -1,0 +1,125 @@
+#include "BodyInfo.h"
+
+#include "UEphem.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double DegPerRad = 180.0 / std::numbers::pi;
+constexpr double DaysPerJulianCentury = 36525.0;
+constexpr double SecondsPerDay = 86400.0;
+
+// Largest heliocentric direction error of Mercury .. Pluto over 1900-2100,
+// degrees: the "max angle" column of the 1900-2100 table in the accuracy
+// report (docs/accuracy.md), measured by ephem-accuracy against eraPlan94
+// and, for Pluto, libnova. The test suite reads the report and compares.
+constexpr std::array<double, PlanetCount> MaxErrorDeg {
+    0.0890,
+    0.0192,
+    0.0199,
+    0.1168,
+    0.7668,
+    3.3375,
+    3.2743,
+    2.8320,
+    1.1395,
+};
+
+struct Vec {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+};
+
+Vec operator-(const Vec& a, const Vec& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+double length(const Vec& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+// Angle between two vectors, degrees in [0, 180]; atan2 of the cross and dot
+// products stays accurate near 0 and 180, where acos does not.
+double angleDeg(const Vec& a, const Vec& b)
+{
+    const Vec c {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    return std::atan2(length(c), a.x * b.x + a.y * b.y + a.z * b.z) * DegPerRad;
+}
+
+// Longitude in [0, 360) and latitude of a direction, degrees.
+void lonLat(const Vec& v, double& lon, double& lat)
+{
+    lon = std::atan2(v.y, v.x) * DegPerRad;
+    if (lon < 0.0) {
+        lon += 360.0;
+    }
+    // -0.0 and a sum rounding up to 360 both belong at 0.
+    if (lon >= 360.0 || lon == 0.0) {
+        lon = 0.0;
+    }
+    lat = std::atan2(v.z, std::hypot(v.x, v.y)) * DegPerRad;
+}
+
+Vec planetAt(int planet, double mjd)
+{
+    Vec v;
+    PlanetPosition(planet, mjd, v.x, v.y, v.z);
+    return v;
+}
+
+} // namespace
+
+BodyInfo BodyInfoAt(int body, double mjd)
+{
+    BodyInfo info {NaN, NaN, NaN, NaN, NaN, NaN, NaN, NaN, NaN, NaN, ElongationSide::None, NaN, NaN, NaN, NaN};
+    if (body < SunBody || body > PlanetCount) {
+        return info;
+    }
+    // The Sun stands at the origin of the model's heliocentric frame.
+    const Vec self = body == SunBody ? Vec {} : planetAt(body, mjd);
+    const Vec earth = planetAt(EarthBody, mjd);
+
+    info.sunAu = length(self);
+    info.sunMkm = info.sunAu * KmPerAu / 1e6;
+    if (body != SunBody) {
+        lonLat(self, info.helioLon, info.helioLat);
+    }
+    if (body != EarthBody) {
+        const Vec fromEarth = self - earth;
+        info.earthAu = length(fromEarth);
+        info.earthMkm = info.earthAu * KmPerAu / 1e6;
+        info.lightMinutes = info.earthAu * KmPerAu / LightKmPerS / 60.0;
+        lonLat(fromEarth, info.geoLon, info.geoLat);
+        const Vec sunFromEarth = Vec {} - earth;
+        if (body == SunBody) {
+            info.elongation = 0.0;
+        } else {
+            info.elongation = angleDeg(sunFromEarth, fromEarth);
+            info.phaseAngle = angleDeg(Vec {} - self, earth - self);
+            double sunLon = 0.0;
+            double sunLat = 0.0;
+            lonLat(sunFromEarth, sunLon, sunLat);
+            const double ahead = std::fmod(info.geoLon - sunLon + 360.0, 360.0);
+            info.side = ahead > 0.0 && ahead < 180.0 ? ElongationSide::East
+                : ahead > 180.0                      ? ElongationSide::West
+                                                     : ElongationSide::None;
+        }
+    }
+    if (body != SunBody) {
+        const TPlanetElements& p = PlanetElementTable[static_cast<std::size_t>(body - 1)];
+        // The model moves each planet by its own rate n, not by one GM of the
+        // Sun for all, so the period is one turn of n.
+        info.periodDays = 360.0 / p.n * DaysPerJulianCentury;
+        // Vis-viva with the planet's own n^2 a^3 in place of GM is exactly
+        // the rate of change of the model's Kepler position, whose mean
+        // anomaly grows by n.
+        const double nRadPerDay = p.n / DegPerRad / DaysPerJulianCentury;
+        const double auPerDay = std::sqrt(nRadPerDay * nRadPerDay * p.a * p.a * p.a * (2.0 / info.sunAu - 1.0 / p.a));
+        info.speedKmS = auPerDay * KmPerAu / SecondsPerDay;
+        info.maxErrorDeg = MaxErrorDeg[static_cast<std::size_t>(body - 1)];
+    }
+    return info;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The figures the program gives about one body of the model at one date:
+// distances, ecliptic directions, elongation, phase angle, period and speed,
+// all from the model's own positions (PlanetPosition), so they describe what
+// the viewer draws. Pure functions, standard library only.
+//
+// Body numbers: 0 is the Sun, 1..9 the planets as PlanetPosition numbers
+// them (3 is the Earth). A figure that does not exist for a body is NaN:
+// the Sun has no heliocentric direction, period, speed, phase angle or
+// measured error; the Earth has no geocentric figures (distance from the
+// Earth, light time, geocentric direction, elongation, phase angle).
+
+#include <string_view>
+
+// Lengths and the speed of light used for the figures.
+inline constexpr double KmPerAu = 149597870.700;  // IAU 2012 astronomical unit, km
+inline constexpr double LightKmPerS = 299792.458; // speed of light, km/s
+inline constexpr int SunBody = 0;                 // body number of the Sun
+inline constexpr int EarthBody = 3;               // body number of the Earth
+
+// Which side of the Sun a body stands on, seen from the Earth.
+enum class ElongationSide {
+    None, // no elongation, or exactly 0 or 180 degrees
+    East, // geocentric longitude ahead of the Sun's by less than 180 degrees
+    West, // behind the Sun's by less than 180 degrees
+};
+
+// Figures of one body at one date. Directions are ecliptic and equinox J2000,
+// the model's frame; distances are between the model's centres.
+struct BodyInfo {
+    double sunAu;        // distance from the Sun, AU (0 for the Sun)
+    double sunMkm;       // distance from the Sun, million km
+    double earthAu;      // distance from the Earth, AU; NaN for the Earth
+    double earthMkm;     // distance from the Earth, million km; NaN for the Earth
+    double lightMinutes; // light time from the body to the Earth, minutes; NaN for the Earth
+    double helioLon;     // heliocentric ecliptic longitude, degrees in [0, 360); NaN for the Sun
+    double helioLat;     // heliocentric ecliptic latitude, degrees in [-90, 90]; NaN for the Sun
+    double geoLon;       // geocentric ecliptic longitude, degrees in [0, 360); NaN for the Earth
+    double geoLat;       // geocentric ecliptic latitude, degrees in [-90, 90]; NaN for the Earth
+    double elongation;   // Sun-Earth-body angle, degrees in [0, 180]; 0 for the Sun, NaN for the Earth
+    ElongationSide side; // east or west of the Sun; None for the Sun and the Earth
+    double phaseAngle;   // Sun-body-Earth angle, degrees in [0, 180]; NaN for the Sun and the Earth
+    double periodDays;   // sidereal period of the model orbit, days (360 degrees / n); NaN for the Sun
+    double speedKmS;     // heliocentric speed along the model orbit, km/s; NaN for the Sun
+    double maxErrorDeg;  // largest heliocentric direction error over 1900-2100, degrees; NaN for the Sun
+};
+
+// Figures of body 0..9 at the Modified Julian Date mjd (days, the model's
+// date). Any other body number gives every figure NaN and side None.
+BodyInfo BodyInfoAt(int body, double mjd);
