@@ -1,5 +1,6 @@
 #include "PlanetPositionsTool.h"
 
+#include "BodyInfo.h"
 #include "ModelDate.h"
 #include "ToolNumbers.h"
 #include "ToolOutput.h"
@@ -31,6 +32,9 @@ std::string usage(const char* program)
             "       ";
     text += program;
     text += " [YYYY-MM-DD[THH:MM[:SS]] | now ...]\n"
+            "       ";
+    text += program;
+    text += " --info [DATE ...]\n"
             "Prints the heliocentric ecliptic J2000 positions (AU) of the nine planets as CSV\n"
             "(mjd,planet,name,x,y,z), one line per date and planet. Dates are Modified Julian\n"
             "Dates written as plain numbers, e.g. 51544.5, from -1e12 to 1e12 (the range of\n"
@@ -41,6 +45,17 @@ std::string usage(const char* program)
             "(Gregorian from 1582-10-15, Julian before, as the viewer shows dates), or now,\n"
             "the system clock's time; the mjd column holds its Modified Julian Date.\n"
             "\n"
+            "With --info it prints instead, per date and planet, what the viewer's figures\n"
+            "say of it (mjd,planet,name,sun_au,sun_mkm,earth_au,earth_mkm,light_min,\n"
+            "helio_lon,helio_lat,geo_lon,geo_lat,elongation,side,phase): distances from the\n"
+            "Sun and from the Earth in AU and million km (AU = 149597870.700 km), the light\n"
+            "time to the Earth in minutes (c = 299792.458 km/s), heliocentric and geocentric\n"
+            "ecliptic J2000 longitude (0 to 360) and latitude in degrees, the elongation from\n"
+            "the Sun seen from the Earth in degrees with its side (E or W, empty at exactly 0\n"
+            "or 180), and the phase angle (Sun-planet-Earth) in degrees. The Earth's\n"
+            "geocentric fields are empty.\n"
+            "\n"
+            "  --info         print the figures above instead of the positions\n"
             "  -h, --help     show this text and exit\n"
             "  --version      show the version and exit\n"
             "\n"
@@ -66,6 +81,28 @@ std::string shortest(double mjd)
     return text;
 }
 
+constexpr const char* InfoHeader = "mjd,planet,name,sun_au,sun_mkm,earth_au,earth_mkm,light_min,helio_lon,helio_lat,"
+                                   "geo_lon,geo_lat,elongation,side,phase\n";
+
+// One field per figure after a comma; a figure that does not exist for the
+// body (NaN: the Earth's geocentric ones) leaves its field empty.
+void appendInfo(std::string& line, const BodyInfo& info)
+{
+    const auto field = [&line](double value) {
+        line += ',';
+        if (!std::isnan(value)) {
+            AppendShortest(line, value);
+        }
+    };
+    for (const double value : {info.sunAu, info.sunMkm, info.earthAu, info.earthMkm, info.lightMinutes, info.helioLon,
+             info.helioLat, info.geoLon, info.geoLat, info.elongation}) {
+        field(value);
+    }
+    line += ',';
+    line += info.side == ElongationSide::East ? "E" : info.side == ElongationSide::West ? "W" : "";
+    field(info.phaseAngle);
+}
+
 } // namespace
 
 int RunPlanetPositions(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
@@ -85,7 +122,12 @@ int RunPlanetPositions(int argc, const char* const* argv, std::ostream& out, std
     // Every date is checked before the first line is written, so a bad
     // argument never leaves a partial table behind.
     std::vector<double> dates;
+    bool info = false;
     for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--info") {
+            info = true;
+            continue;
+        }
         double mjd = 0.0;
         if (!ParseFiniteNumber(argv[i], mjd)) {
             const std::optional<double> date = std::string_view(argv[i]) == "now" ? NowMjd() : ParseModelDate(argv[i]);
@@ -113,7 +155,7 @@ int RunPlanetPositions(int argc, const char* const* argv, std::ostream& out, std
         dates.push_back(DefaultMjd);
     }
 
-    std::string table = "mjd,planet,name,x,y,z\n";
+    std::string table = info ? InfoHeader : "mjd,planet,name,x,y,z\n";
     for (const double mjd : dates) {
         for (int planet = 1; planet <= PlanetCount; ++planet) {
             double x = 0.0;
@@ -131,9 +173,13 @@ int RunPlanetPositions(int argc, const char* const* argv, std::ostream& out, std
             AppendShortest(table, planet);
             table += ',';
             table += PlanetName(planet);
-            for (const double coordinate : {x, y, z}) {
-                table += ',';
-                AppendShortest(table, coordinate);
+            if (info) {
+                appendInfo(table, BodyInfoAt(planet, mjd));
+            } else {
+                for (const double coordinate : {x, y, z}) {
+                    table += ',';
+                    AppendShortest(table, coordinate);
+                }
             }
             table += '\n';
         }

@@ -9,7 +9,11 @@
 // it ("2030-01-01", "2030-01-01T12:30:00") or "now", the system clock's time;
 // with none, MJD 51544.0 (the viewer's start date). Writes the header "mjd,planet,name,x,y,z", then for each date and
 // each planet 1..9 one line with the heliocentric ecliptic J2000 position in
-// AU. Numbers are written in the shortest form that reads back to the same
+// AU. With "--info" among the arguments the header is instead
+// "mjd,planet,name,sun_au,sun_mkm,earth_au,earth_mkm,light_min,helio_lon,
+// helio_lat,geo_lon,geo_lat,elongation,side,phase" and each line holds that
+// planet's BodyInfoAt figures (side "E", "W" or empty), a field left empty
+// where the figure does not exist (the Earth's geocentric ones). Numbers are written in the shortest form that reads back to the same
 // double, independent of the locale.
 // "-h"/"--help" writes the usage and "--version" the version to out instead.
 // Dates are limited to +-ModelDateLimit days, the date display's range.

@@ -60,7 +60,8 @@ void lonLat(const Vec& v, double& lon, double& lat)
     if (lon >= 360.0 || lon == 0.0) {
         lon = 0.0;
     }
-    lat = std::atan2(v.z, std::hypot(v.x, v.y)) * DegPerRad;
+    // + 0.0 turns the -0 of an orbit in the ecliptic itself into 0.
+    lat = std::atan2(v.z, std::hypot(v.x, v.y)) * DegPerRad + 0.0;
 }
 
 Vec planetAt(int planet, double mjd)

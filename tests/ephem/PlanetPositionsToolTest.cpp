@@ -1,6 +1,7 @@
 // The planet-positions command-line tool.
 
 #include "PlanetPositionsTool.h"
+#include "BodyInfo.h"
 #include "ToolRun.h"
 #include "UEphem.h"
 
@@ -9,8 +10,10 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -185,14 +188,10 @@ TEST(PlanetPositionsTool, CalendarDatesPrintTheRowsOfTheirMjd)
         const char* date;
         double mjd;
     } cases[] = {
-        {"2030-01-01", 62502.0},
-        {"2030-01-01T12:30:00", 62502.0 + 750.0 / 1440.0},
-        {"2030-01-01T12:30", 62502.0 + 750.0 / 1440.0},
-        {"2030-01-01 00:00:01", 62502.0 + 1.0 / 86400.0},
-        {"2000-01-01T12:00:00", 51544.5},
-        {"1858-11-17", 0.0},
-        {"1582-10-15", -100840.0},
-        {"1582-10-04", -100841.0}, // the Julian day before the reform
+        {"2030-01-01", 62502.0}, {"2030-01-01T12:30:00", 62502.0 + 750.0 / 1440.0},
+        {"2030-01-01T12:30", 62502.0 + 750.0 / 1440.0}, {"2030-01-01 00:00:01", 62502.0 + 1.0 / 86400.0},
+        {"2000-01-01T12:00:00", 51544.5}, {"1858-11-17", 0.0}, {"1582-10-15", -100840.0},
+        {"1582-10-04", -100841.0},            // the Julian day before the reform
         {"-4712-01-01T12:00:00", -2400000.5}, // Julian Day 0
     };
     for (const auto& c : cases) {
@@ -238,14 +237,78 @@ TEST(PlanetPositionsTool, NowIsTheSystemClock)
 
 TEST(PlanetPositionsTool, RejectsDatesThatDoNotExist)
 {
-    for (const char* bad : {"2030-02-30", "2030-13-01", "1582-10-10", "2030-01-01T24:00:00", "2030-1-1",
-                            "2030-01-01Z", "2030-01-01T12:30:00+03:00", "2030-01-01T", "NOW", "now ", "today",
-                            "99999999999-01-01"}) {
+    for (const char* bad : {"2030-02-30", "2030-13-01", "1582-10-10", "2030-01-01T24:00:00", "2030-1-1", "2030-01-01Z",
+             "2030-01-01T12:30:00+03:00", "2030-01-01T", "NOW", "now ", "today", "99999999999-01-01"}) {
         SCOPED_TRACE(std::string("argument '") + bad + "'");
         const ToolRun run = runTool({"2030-01-01", bad});
         EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(run.out.empty());
         EXPECT_NE(run.err.find(std::string("'") + bad + "'"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "want exactly one line: " << run.err;
+    }
+}
+
+// --info: the figures of BodyInfoAt, bit for bit, one line per date and
+// planet; the Earth's geocentric fields empty.
+TEST(PlanetPositionsTool, InfoPrintsTheBodyFigures)
+{
+    const ToolRun run = runTool({"--info", "2030-01-01", "51544.5"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.err.empty());
+    const std::vector<std::string> lines = split(run.out, '\n');
+    ASSERT_EQ(lines.size(), 1u + 2 * 9);
+    EXPECT_EQ(lines[0],
+        "mjd,planet,name,sun_au,sun_mkm,earth_au,earth_mkm,light_min,helio_lon,helio_lat,geo_lon,geo_lat,"
+        "elongation,side,phase");
+    const auto number = [](const std::string& field) { return std::strtod(field.c_str(), nullptr); };
+    for (const auto& [row, mjd, planet] : {std::tuple {6, 62502.0, 6}, std::tuple {4, 62502.0, 4},
+             std::tuple {10 + 4, 51544.5, 5}, std::tuple {10 + 0, 51544.5, 1}}) {
+        const std::string& line = lines[static_cast<std::size_t>(row)];
+        SCOPED_TRACE(line);
+        const std::vector<std::string> f = split(line, ',');
+        ASSERT_EQ(f.size(), 15u);
+        EXPECT_EQ(number(f[0]), mjd);
+        EXPECT_EQ(f[1], std::to_string(planet));
+        EXPECT_EQ(f[2], PlanetName(planet));
+        const BodyInfo info = BodyInfoAt(planet, mjd);
+        const double want[] = {info.sunAu, info.sunMkm, info.earthAu, info.earthMkm, info.lightMinutes, info.helioLon,
+            info.helioLat, info.geoLon, info.geoLat, info.elongation};
+        for (std::size_t i = 0; i < std::size(want); ++i) {
+            EXPECT_EQ(number(f[3 + i]), want[i]) << "field " << 3 + i;
+        }
+        EXPECT_EQ(f[13], info.side == ElongationSide::East ? "E" : "W");
+        EXPECT_EQ(number(f[14]), info.phaseAngle);
+    }
+    // Saturn on 2030-01-01, 9.1529 AU from the Sun (to four decimals).
+    EXPECT_EQ(lines[6].rfind("62502,6,Saturn,9.1529", 0), 0u) << lines[6];
+    // The Earth has no distance from itself nor a direction seen from itself
+    // (splitting drops the empty last field).
+    const std::vector<std::string> earth = split(lines[3], ',');
+    ASSERT_EQ(earth.size(), 14u) << lines[3];
+    EXPECT_EQ(lines[3].substr(lines[3].size() - 6), "0,,,,,") << "geocentric fields empty";
+    EXPECT_EQ(earth[5] + earth[6] + earth[7], "") << "no distance from the Earth";
+    EXPECT_EQ(earth[8], "100.18635288516906"); // the ecliptic, not -0
+    EXPECT_EQ(earth[9], "0");
+}
+
+TEST(PlanetPositionsTool, InfoTakesDatesAsThePositionsDo)
+{
+    // Without a date, the viewer's start date; --info anywhere among them.
+    const ToolRun alone = runTool({"--info"});
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    EXPECT_EQ(split(alone.out, '\n').size(), 10u);
+    EXPECT_EQ(split(alone.out, '\n')[1].rfind("51544,1,Mercury,", 0), 0u);
+    const ToolRun after = runTool({"62502", "--info"});
+    EXPECT_EQ(after.out, runTool({"--info", "2030-01-01"}).out);
+    EXPECT_NE(
+        runTool({"--help"}).out.find("helio_lon,helio_lat,geo_lon,geo_lat,elongation,side,phase"), std::string::npos)
+        << "the header is documented";
+    for (const std::vector<const char*>& bad :
+        {std::vector<const char*> {"--info", "--infos"}, {"--info", "2030-02-30"}, {"-info", "2030-01-01"}}) {
+        SCOPED_TRACE(bad[0] + std::string(" ") + bad[1]);
+        const ToolRun run = runTool(bad);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.empty());
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "want exactly one line: " << run.err;
     }
 }
