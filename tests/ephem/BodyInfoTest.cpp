@@ -4,6 +4,7 @@
 #include "BodyInfo.h"
 #include "UEphem.h"
 
+#include <erfa.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -258,4 +259,44 @@ TEST(BodyInfoAt, MaxErrorIsTheAccuracyReportsFigure)
         }
     }
     EXPECT_EQ(rows, PlanetCount);
+}
+
+// An outside reference: ERFA's eraPlan94 (Simon et al. 1994, turned to the
+// ecliptic by its own obliquity, 84381.448"), with the Earth-Moon
+// barycentre for the Earth. The model may differ from it by what the
+// accuracy report allows: the planet's and the Earth's largest direction
+// error and relative distance error, seen across the Earth-planet distance.
+TEST(BodyInfoAt, GeocentricFiguresAgreeWithEraPlan94WithinTheReportedErrors)
+{
+    const auto plan94 = [](int planet, double mjd) {
+        double pv[2][3];
+        EXPECT_EQ(eraPlan94(2400000.5, mjd, planet, pv), 0);
+        const double eps = 84381.448 / 3600.0 / Deg;
+        return Xyz {pv[0][0], std::cos(eps) * pv[0][1] + std::sin(eps) * pv[0][2],
+            -std::sin(eps) * pv[0][1] + std::cos(eps) * pv[0][2]};
+    };
+    const struct {
+        int planet;
+        double maxDr; // largest relative distance error, 1900-2100, of the report
+    } planets[] = {{4, 8.8e-4}, {5, 2.1e-3}, {6, 5.6e-3}};
+    // The Earth's own: 0.0199 degrees, 1.4e-4, and 4700 km from the barycentre.
+    const double earthMiss = 0.0199 / Deg + 1.4e-4 + 4700.0 / 149597870.7;
+    for (const auto& p : planets) {
+        for (const double mjd : {51544.5, 62502.0, 61389.0}) {
+            SCOPED_TRACE(testing::Message() << "planet " << p.planet << " at " << mjd);
+            const BodyInfo info = BodyInfoAt(p.planet, mjd);
+            const Xyz e = plan94(3, mjd);
+            const Xyz b = plan94(p.planet, mjd);
+            const Xyz d {b.x - e.x, b.y - e.y, b.z - e.z};
+            const double R = norm(e);
+            const double r = norm(b);
+            const double delta = norm(d);
+            const double miss = info.sunAu * (info.maxErrorDeg / Deg + p.maxDr) + earthMiss;
+            EXPECT_NEAR(info.earthAu, delta, miss);
+            const double elongation = std::acos((R * R + delta * delta - r * r) / (2 * R * delta)) * Deg;
+            EXPECT_NEAR(info.elongation, elongation, miss / delta * Deg);
+            const double geoLon = std::atan2(d.y, d.x) * Deg;
+            EXPECT_NEAR(std::remainder(info.geoLon - geoLon, 360.0), 0.0, miss / delta * Deg);
+        }
+    }
 }
