@@ -2,7 +2,6 @@
 
 #include "UEphem.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>

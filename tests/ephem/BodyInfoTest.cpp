@@ -9,10 +9,10 @@
 
 #include <cmath>
 #include <fstream>
-#include <functional>
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {

@@ -1,7 +1,7 @@
 // The planet-positions command-line tool.
 
-#include "PlanetPositionsTool.h"
 #include "BodyInfo.h"
+#include "PlanetPositionsTool.h"
 #include "ToolRun.h"
 #include "UEphem.h"
 
@@ -188,10 +188,14 @@ TEST(PlanetPositionsTool, CalendarDatesPrintTheRowsOfTheirMjd)
         const char* date;
         double mjd;
     } cases[] = {
-        {"2030-01-01", 62502.0}, {"2030-01-01T12:30:00", 62502.0 + 750.0 / 1440.0},
-        {"2030-01-01T12:30", 62502.0 + 750.0 / 1440.0}, {"2030-01-01 00:00:01", 62502.0 + 1.0 / 86400.0},
-        {"2000-01-01T12:00:00", 51544.5}, {"1858-11-17", 0.0}, {"1582-10-15", -100840.0},
-        {"1582-10-04", -100841.0},            // the Julian day before the reform
+        {"2030-01-01", 62502.0},
+        {"2030-01-01T12:30:00", 62502.0 + 750.0 / 1440.0},
+        {"2030-01-01T12:30", 62502.0 + 750.0 / 1440.0},
+        {"2030-01-01 00:00:01", 62502.0 + 1.0 / 86400.0},
+        {"2000-01-01T12:00:00", 51544.5},
+        {"1858-11-17", 0.0},
+        {"1582-10-15", -100840.0},
+        {"1582-10-04", -100841.0}, // the Julian day before the reform
         {"-4712-01-01T12:00:00", -2400000.5}, // Julian Day 0
     };
     for (const auto& c : cases) {
@@ -237,8 +241,9 @@ TEST(PlanetPositionsTool, NowIsTheSystemClock)
 
 TEST(PlanetPositionsTool, RejectsDatesThatDoNotExist)
 {
-    for (const char* bad : {"2030-02-30", "2030-13-01", "1582-10-10", "2030-01-01T24:00:00", "2030-1-1", "2030-01-01Z",
-             "2030-01-01T12:30:00+03:00", "2030-01-01T", "NOW", "now ", "today", "99999999999-01-01"}) {
+    for (const char* bad : {"2030-02-30", "2030-13-01", "1582-10-10", "2030-01-01T24:00:00", "2030-1-1",
+                            "2030-01-01Z", "2030-01-01T12:30:00+03:00", "2030-01-01T", "NOW", "now ", "today",
+                            "99999999999-01-01"}) {
         SCOPED_TRACE(std::string("argument '") + bad + "'");
         const ToolRun run = runTool({"2030-01-01", bad});
         EXPECT_EQ(run.status, 2);
