@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -165,6 +166,24 @@ bool expect(std::string_view text, std::size_t& at, char c)
     return true;
 }
 
+// The calendar date of a finite mjd within ModelDateLimit, and the time of
+// day rounded to whole parts (minutes, seconds) of partsPerDay. Rounded within
+// the day rather than on mjd * partsPerDay, which would lose the part's
+// fraction to the size of the day number; a time that rounds up to midnight
+// belongs to the next day.
+std::pair<CalendarDate, int> calendarDateAndPartOfDay(double mjd, int partsPerDay)
+{
+    const double dayStart = std::floor(mjd);
+    auto dayNumber = static_cast<std::int64_t>(dayStart);
+    auto partOfDay = static_cast<int>(std::round((mjd - dayStart) * partsPerDay));
+    if (partOfDay >= partsPerDay) {
+        ++dayNumber;
+        partOfDay -= partsPerDay;
+    }
+    const std::int64_t jdn = dayNumber + JdnOfMjdZero;
+    return {jdn >= FirstGregorianJdn ? gregorianFromJdn(jdn) : julianFromJdn(jdn), partOfDay};
+}
+
 } // namespace
 
 std::optional<double> ModelDateToMjd(const ModelCalendarDate& date)
@@ -197,16 +216,7 @@ std::optional<ModelCalendarDate> ModelDateFromMjd(double mjd)
     if (!std::isfinite(mjd) || std::fabs(mjd) > ModelDateLimit) {
         return std::nullopt;
     }
-    // As in FormatModelDate: the second is rounded within its day.
-    const double dayStart = std::floor(mjd);
-    auto dayNumber = static_cast<std::int64_t>(dayStart);
-    auto secondOfDay = static_cast<int>(std::round((mjd - dayStart) * SecondsPerDay));
-    if (secondOfDay >= SecondsPerDay) {
-        ++dayNumber;
-        secondOfDay -= SecondsPerDay;
-    }
-    const std::int64_t jdn = dayNumber + JdnOfMjdZero;
-    const CalendarDate date = jdn >= FirstGregorianJdn ? gregorianFromJdn(jdn) : julianFromJdn(jdn);
+    const auto [date, secondOfDay] = calendarDateAndPartOfDay(mjd, SecondsPerDay);
     ModelCalendarDate result;
     result.year = date.year;
     result.month = date.month;
@@ -251,18 +261,7 @@ std::string FormatModelDate(double mjd)
     if (!std::isfinite(mjd) || std::fabs(mjd) > ModelDateLimit) {
         return std::string(ModelDatePlaceholder);
     }
-    // Round within the day rather than on mjd * 1440, which would lose the
-    // minute's fraction to the size of the day number.
-    const double dayStart = std::floor(mjd);
-    auto dayNumber = static_cast<std::int64_t>(dayStart);
-    auto minuteOfDay = static_cast<int>(std::round((mjd - dayStart) * MinutesPerDay));
-    if (minuteOfDay >= MinutesPerDay) {
-        ++dayNumber;
-        minuteOfDay -= MinutesPerDay;
-    }
-
-    const std::int64_t jdn = dayNumber + JdnOfMjdZero;
-    const CalendarDate date = jdn >= FirstGregorianJdn ? gregorianFromJdn(jdn) : julianFromJdn(jdn);
+    const auto [date, minuteOfDay] = calendarDateAndPartOfDay(mjd, MinutesPerDay);
 
     // Only integers are written, which printf formats alike in every locale.
     // The sign is kept apart from the zero padding so that year -44 reads
