@@ -79,14 +79,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     BcBarPopupMenu1 = new QMenu(this);
     BcBarPopupMenu1->addAction(Action1);
 
-    // ---- The date window: the menu's second item and F5 ----
+    // The date window: the menu's second item, and F5.
     m_dateAction = new QAction(QStringLiteral("Дата…"), this);
     m_dateAction->setShortcut(Qt::Key_F5);
     m_dateAction->setShortcutContext(Qt::WindowShortcut);
     connect(m_dateAction, &QAction::triggered, this, [this] { emit dateWindowRequested(ModelTime); });
     BcBarPopupMenu1->addAction(m_dateAction);
     addAction(m_dateAction);
-    // ---- end of the date window ----
 
     createKeyActions();
 
@@ -375,7 +374,7 @@ void TForm1::resizeEvent(QResizeEvent* event)
     FormResize();
 }
 
-// ---- Keys of the main window
+// Keys of the main window.
 
 void TForm1::createKeyActions()
 {
@@ -480,6 +479,5 @@ QAction* TForm1::actionOfLatinKey(quint32 keyCode) const
 
 void TForm1::StepModel(int direction)
 {
-    ModelTime = ModelTime + direction * TimeStep;
-    ShowSystem();
+    setModelTime(ModelTime + direction * TimeStep);
 }

@@ -73,7 +73,7 @@ public:
     // The nearest object drawn under the viewer pixel (X, Y), or none.
     scene::SceneNode* PickObjectAt(float X, float Y) const;
 
-    // ---- Keys of the main window: time keys and the turning and zoom keys.
+    // Keys of the main window: time keys and the turning and zoom keys.
     // Each key is an action of this window with its shortcut, so that Qt
     // matches the key rather than the character: under a non-Latin layout
     // the key that types й still means q (see keyTyped for a keyboard map
@@ -110,7 +110,7 @@ public:
     QAction* Action1 = nullptr;               // "Настройка": shows the settings window
     QPointer<QWidget> Form2;                  // the settings window
 
-    // ---- The date window ("Дата…" in the context menu, F5) ----
+    // The date window ("Дата…" in the context menu, F5).
     // The window itself lives elsewhere and knows nothing of this one: this
     // window asks for it with the model date, and the owner of both connects
     // the date chosen there to setModelTime.
@@ -118,7 +118,6 @@ public:
     // Moves the model to mjd (days, UT), playing or paused: the planets of
     // that date are drawn at once and the date is shown.
     void setModelTime(double mjd);
-    // ---- end of the date window ----
 
 signals:
     // The date window is wanted, opened on the model date mjd (days, UT).
