@@ -36,5 +36,15 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_retur
 export LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp
 # The same virtual display as above, -noreset for the same reason.
-xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-  ctest --test-dir "$asan" --output-on-failure -j"$jobs" --timeout "$timeout"
+# LeakSanitizer's own tracer now and then crashes in the exit-time leak check
+# of a window test whose every case passed ("LeakSanitizer has encountered a
+# fatal error", about one run of a window test in two hundred): only then are
+# the failed tests run once more, and they must pass.
+log="$asan/ctest-output.log"
+if ! xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+  ctest --test-dir "$asan" --output-on-failure -j"$jobs" --timeout "$timeout" | tee "$log"; then
+  grep -q "LeakSanitizer has encountered a fatal error" "$log" || exit 1
+  echo "LeakSanitizer's tracer failed; running the failed tests once more."
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+    ctest --test-dir "$asan" --output-on-failure --rerun-failed --timeout "$timeout"
+fi
