@@ -63,24 +63,28 @@ void lonLat(const Vec& v, double& lon, double& lat)
     lat = std::atan2(v.z, std::hypot(v.x, v.y)) * DegPerRad + 0.0;
 }
 
-Vec planetAt(int planet, double mjd)
+Vec planetAt(Theory theory, int planet, double mjd, PositionSource* source = nullptr)
 {
-    Vec v;
-    PlanetPosition(planet, mjd, v.x, v.y, v.z);
-    return v;
+    HelioPosition p;
+    BodyPosition(theory, planet, mjd, p);
+    if (source) {
+        *source = p.source;
+    }
+    return {p.X, p.Y, p.Z};
 }
 
 } // namespace
 
-BodyInfo BodyInfoAt(int body, double mjd)
+BodyInfo BodyInfoAt(int body, double mjd, Theory theory)
 {
-    BodyInfo info {NaN, NaN, NaN, NaN, NaN, NaN, NaN, NaN, NaN, NaN, ElongationSide::None, NaN, NaN, NaN, NaN};
+    BodyInfo info {NaN, NaN, NaN, NaN, NaN, NaN, NaN, NaN, NaN, NaN, ElongationSide::None, NaN, NaN, NaN, NaN,
+                   PositionSource::Model};
     if (body < SunBody || body > PlanetCount) {
         return info;
     }
     // The Sun stands at the origin of the model's heliocentric frame.
-    const Vec self = body == SunBody ? Vec {} : planetAt(body, mjd);
-    const Vec earth = planetAt(EarthBody, mjd);
+    const Vec self = body == SunBody ? Vec {} : planetAt(theory, body, mjd, &info.source);
+    const Vec earth = planetAt(theory, EarthBody, mjd);
 
     info.sunAu = length(self);
     info.sunMkm = info.sunAu * KmPerAu / 1e6;

@@ -10,6 +10,8 @@
 // measured error; the Earth has no geocentric figures (distance from the
 // Earth, light time, geocentric direction, elongation, phase angle).
 
+#include "Ephemeris.h"
+
 #include <string_view>
 
 // Lengths and the speed of light used for the figures.
@@ -43,8 +45,10 @@ struct BodyInfo {
     double periodDays;   // sidereal period of the model orbit, days (360 degrees / n); NaN for the Sun
     double speedKmS;     // heliocentric speed along the model orbit, km/s; NaN for the Sun
     double maxErrorDeg;  // largest heliocentric direction error over 1900-2100, degrees; NaN for the Sun
+    PositionSource source; // what gave the body's position (the Sun's: Model)
 };
 
 // Figures of body 0..9 at the Modified Julian Date mjd (days, the model's
-// date). Any other body number gives every figure NaN and side None.
-BodyInfo BodyInfoAt(int body, double mjd);
+// date), from the positions of `theory`. Any other body number gives every
+// figure NaN and side None.
+BodyInfo BodyInfoAt(int body, double mjd, Theory theory = Theory::Model);

@@ -87,6 +87,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     BcBarPopupMenu1->addAction(m_dateAction);
     addAction(m_dateAction);
 
+    createMenuActions();
     createKeyActions();
 
     // The viewer's client area is 637 x 583 inside 7-pixel margins, where the
@@ -156,6 +157,7 @@ void TForm1::ShowSystem()
     model::MovePlanets(GLScene1, ModelTime);
     emit frameRateTextChanged(QString::fromStdString(model::FrameRateText(GLSceneViewer1->FrameRate())));
     emit modelDateTextChanged(QString::fromStdString(FormatModelDate(ModelTime)));
+    emit modelTimeChanged(ModelTime);
     sceneChanged();
 }
 
@@ -166,6 +168,7 @@ void TForm1::setModelTime(double mjd)
     ModelTime = mjd;
     model::MovePlanets(GLScene1, ModelTime);
     emit modelDateTextChanged(QString::fromStdString(FormatModelDate(ModelTime)));
+    emit modelTimeChanged(ModelTime);
     sceneChanged();
 }
 
@@ -284,13 +287,44 @@ void TForm1::GLSceneViewer1MouseDown(Qt::MouseButton /*Button*/, TShiftState /*S
     // Drags count whole pixels; the pick below takes the exact position.
     LastMouseX = qRound(X);
     LastMouseY = qRound(Y);
-    scene::SceneNode* picked = PickObjectAt(X, Y);
-    if (!picked)
-        return;
+    if (scene::SceneNode* picked = PickObjectAt(X, Y))
+        selectTarget(picked);
+}
+
+void TForm1::selectTarget(scene::SceneNode* picked)
+{
+    const int before = SelectedBody();
     GLScene1.GLCamera1->TargetObject = picked;
     if (picked->Tag >= 100 && picked->Tag <= 109)
         setWindowTitle(kCaption + QString::fromUtf8(kBodyNames[picked->Tag - 100]));
     sceneChanged();
+    const int after = SelectedBody();
+    if (after != before)
+        emit selectedBodyChanged(after);
+}
+
+int TForm1::SelectedBody() const
+{
+    const scene::SceneNode* target = GLScene1.GLCamera1->TargetObject;
+    for (int k = 0; k < 10; ++k) {
+        if (target && (target == GLScene1.glo[k] || target == GLScene1.dc[k]))
+            return k;
+    }
+    return -1;
+}
+
+void TForm1::SelectBody(int body)
+{
+    if (body >= 0 && body < 10)
+        selectTarget(GLScene1.glo[body]);
+}
+
+void TForm1::GoToEvent(double mjd, int body)
+{
+    setModelTime(mjd);
+    if (m_play)
+        TogglePlay();
+    SelectBody(body);
 }
 
 scene::SceneNode* TForm1::PickObjectAt(float X, float Y) const
@@ -375,6 +409,49 @@ void TForm1::resizeEvent(QResizeEvent* event)
 }
 
 // Keys of the main window.
+
+void TForm1::createMenuActions()
+{
+    const auto add = [this](const char* text, const QKeySequence& keys) {
+        auto* action = new QAction(QString::fromUtf8(text), this);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        BcBarPopupMenu1->addAction(action);
+        addAction(action);
+        return action;
+    };
+    ActionInfo = add("Сведения", Qt::Key_F2);
+    connect(ActionInfo, &QAction::triggered, this, &TForm1::infoWindowRequested);
+    ActionLabels = add("Подписи", Qt::Key_F4);
+    ActionLabels->setCheckable(true);
+    connect(ActionLabels, &QAction::toggled, this, &TForm1::SetLabelsShown);
+    ActionEvents = add("События", Qt::Key_F3);
+    connect(ActionEvents, &QAction::triggered, this, [this] { emit eventsWindowRequested(ModelTime); });
+    ActionAccurate = add("Точные положения", Qt::Key_F8);
+    ActionAccurate->setCheckable(true);
+    connect(ActionAccurate, &QAction::toggled, this, &TForm1::SetAccuratePositions);
+
+    BcBarPopupMenu1->addSeparator();
+    ActionTopView = add("Вид сверху", Qt::Key_F6);
+    connect(ActionTopView, &QAction::triggered, this, &TForm1::TopView);
+    ActionStartView = add("Исходный вид", Qt::Key_F7);
+    connect(ActionStartView, &QAction::triggered, this, &TForm1::StartView);
+    ActionFullScreen = add("Во весь экран", Qt::Key_F11);
+    ActionFullScreen->setCheckable(true);
+    connect(ActionFullScreen, &QAction::toggled, this, &TForm1::SetFullScreen);
+    ActionSnapshot = add("Сохранить снимок…", QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(ActionSnapshot, &QAction::triggered, this, &TForm1::SaveSnapshot);
+    ActionHelp = add("Справка", Qt::Key_F1);
+    connect(ActionHelp, &QAction::triggered, this, &TForm1::helpRequested);
+}
+
+// Not built yet: each is filled in with its feature.
+void TForm1::SetLabelsShown(bool) {}
+void TForm1::SetAccuratePositions(bool) {}
+void TForm1::TopView() {}
+void TForm1::StartView() {}
+void TForm1::SetFullScreen(bool) {}
+void TForm1::SaveSnapshot() {}
 
 void TForm1::createKeyActions()
 {

@@ -119,6 +119,40 @@ public:
     // that date are drawn at once and the date is shown.
     void setModelTime(double mjd);
 
+    // The selected body: the camera's target when it is the Sun (0) or a
+    // planet (1..9), otherwise none (-1).
+    int SelectedBody() const;
+    // Makes body 0..9 the camera's target exactly as a click on it does,
+    // title included.
+    void SelectBody(int body);
+    // Moves the model to mjd, pauses it and looks at `body`: how an event
+    // found for that body is shown.
+    void GoToEvent(double mjd, int body);
+
+    // Windows and switches beyond the settings window, each in the context
+    // menu and on a key; shortcuts of this window, like the time keys.
+    QAction* ActionInfo = nullptr;       // "Сведения", F2
+    QAction* ActionLabels = nullptr;     // "Подписи", F4, checkable, off
+    QAction* ActionEvents = nullptr;     // "События", F3
+    QAction* ActionAccurate = nullptr;   // "Точные положения", F8, checkable, off
+    QAction* ActionTopView = nullptr;    // "Вид сверху", F6
+    QAction* ActionStartView = nullptr;  // "Исходный вид", F7
+    QAction* ActionFullScreen = nullptr; // "Во весь экран", F11, checkable
+    QAction* ActionSnapshot = nullptr;   // "Сохранить снимок…", Ctrl+S
+    QAction* ActionHelp = nullptr;       // "Справка", F1
+
+    // Labels: each visible body's name drawn next to it.
+    void SetLabelsShown(bool on);
+    // Positions from the planetary theories instead of the model.
+    void SetAccuratePositions(bool on);
+    // The camera above the ecliptic's north side, looking down at its target.
+    void TopView();
+    // The camera, its target and the system's turn as at start-up.
+    void StartView();
+    void SetFullScreen(bool on);
+    // Saves the view as a PNG file the user chooses.
+    void SaveSnapshot();
+
 signals:
     // The date window is wanted, opened on the model date mjd (days, UT).
     void dateWindowRequested(double mjd);
@@ -130,6 +164,15 @@ signals:
     // number format.
     void playSwitched(bool on);
     void stepTextTyped(const QString& text);
+    // The model date moved to mjd (days, UT): every frame while it plays,
+    // and on every jump.
+    void modelTimeChanged(double mjd);
+    // A new body is selected (SelectedBody's number).
+    void selectedBodyChanged(int body);
+    // The information, events and help windows are wanted.
+    void infoWindowRequested();
+    void eventsWindowRequested(double mjd);
+    void helpRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -149,6 +192,8 @@ private:
     void sceneChanged();
     void typedText(const QString& text);
     void createKeyActions();
+    void createMenuActions();
+    void selectTarget(scene::SceneNode* picked);
     void keyTyped(const QKeyEvent* event);
     QAction* actionOfLatinKey(quint32 keyCode) const;
     void setTimeStepByKey(double step);

@@ -98,7 +98,6 @@ private slots:
         QMenu* menu = form1().BcBarPopupMenu1;
         QTRY_VERIFY(menu->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(menu));
-        QCOMPARE(menu->actions().size(), 2);
         QCOMPARE(menu->actions().at(0), form1().Action1); // "Настройка" stays first
         QCOMPARE(menu->actions().at(1), form1().dateAction());
         QCOMPARE(form1().dateAction()->text(), QStringLiteral("Дата…"));

@@ -291,8 +291,13 @@ private slots:
         input::release(viewer, corner, Qt::RightButton);
         QMenu* menu = form1().BcBarPopupMenu1;
         QTRY_VERIFY(menu->isVisible());
-        QCOMPARE(menu->actions().size(), 2); // and "Дата…" after it
-        QCOMPARE(menu->actions().first()->text(), QStringLiteral("Настройка"));
+        // Each item with its key; an empty text is a separator.
+        QStringList items;
+        for (const QAction* action : menu->actions())
+            items << (action->text() + QLatin1Char(' ') + action->shortcut().toString()).trimmed();
+        QCOMPARE(items, QStringList({"Настройка", "Дата… F5", "Сведения F2", "Подписи F4", "События F3",
+                                     "Точные положения F8", "", "Вид сверху F6", "Исходный вид F7",
+                                     "Во весь экран F11", "Сохранить снимок… Ctrl+S", "Справка F1"}));
         menu->actions().first()->trigger();
         menu->close();
         QVERIFY(form2().isVisible());

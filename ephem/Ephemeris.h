@@ -1,0 +1,36 @@
+#pragma once
+// Where a body is, from either of the program's two sources of positions:
+// the model of mean Keplerian elements (PlanetPosition), which the viewer
+// draws by default, or the planetary theories for the real sky. Everything
+// that shows a position or a figure asks here, with the theory chosen, and
+// knows nothing of how the position was found. Pure functions.
+
+#include <string_view>
+
+// Which positions are wanted.
+enum class Theory {
+    Model,    // the model of mean elements, for every date
+    Accurate, // the planetary theories inside their spans, the model outside
+};
+
+// What gave one position.
+enum class PositionSource {
+    Model,    // the model of mean elements
+    Planet94, // ERFA's eraPlan94 (Mercury .. Neptune)
+    Libnova,  // libnova's Pluto theory
+};
+
+// Heliocentric ecliptic J2000 position of planet 1..9 (Mercury .. Pluto),
+// AU, and what gave it.
+struct HelioPosition {
+    double X = 0.0;
+    double Y = 0.0;
+    double Z = 0.0;
+    PositionSource source = PositionSource::Model;
+};
+
+// The position of planet 1..9 at the Modified Julian Date mjd under
+// `theory`. Returns false for any other planet number and leaves `out`
+// untouched. With Theory::Model the coordinates are exactly
+// PlanetPosition's.
+bool BodyPosition(Theory theory, int planet, double mjd, HelioPosition& out);

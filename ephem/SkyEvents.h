@@ -1,0 +1,35 @@
+#pragma once
+// The sky's events seen from the Earth: oppositions, conjunctions and the
+// greatest elongations of Mercury and Venus, found on the positions of the
+// chosen theory. Pure functions.
+
+#include "Ephemeris.h"
+
+#include <string_view>
+#include <vector>
+
+enum class SkyEventKind {
+    Opposition,             // geocentric longitude 180 degrees from the Sun's (Mars .. Pluto)
+    Conjunction,            // the same longitude as the Sun's (Mars .. Pluto)
+    InferiorConjunction,    // Mercury or Venus between the Earth and the Sun
+    SuperiorConjunction,    // Mercury or Venus beyond the Sun
+    GreatestElongationEast, // Mercury or Venus farthest east of the Sun
+    GreatestElongationWest, // Mercury or Venus farthest west of the Sun
+};
+
+struct SkyEvent {
+    double mjd;        // the instant, Modified Julian Date (days, UT)
+    int planet;        // 1..9, not 3
+    SkyEventKind kind;
+};
+
+// Every event of the given planets (1..9; the Earth and unknown numbers are
+// skipped; an empty list means all) with fromMjd <= mjd <= toMjd, sorted by
+// time.
+std::vector<SkyEvent> FindSkyEvents(double fromMjd, double toMjd, const std::vector<int>& planets,
+                                    Theory theory = Theory::Model);
+
+// The event's name in the command-line tool's CSV: "opposition",
+// "conjunction", "inferior conjunction", "superior conjunction",
+// "greatest elongation east", "greatest elongation west".
+std::string_view SkyEventName(SkyEventKind kind);
