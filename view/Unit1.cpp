@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "BodyNames.h"
 #include "Cadencer.h"
 #include "GLSceneViewer.h"
 #include "ModelDate.h"
@@ -27,9 +28,6 @@ namespace {
 // The factors of one "+" or "-": seven presses scale the distance by 0.9 or 1.1.
 const float kKeyZoomIn = scene::ZoomInKeyFactor();
 const float kKeyZoomOut = scene::ZoomOutKeyFactor();
-
-const char* const kBodyNames[10] = {"Солнце", "Меркурий", "Венера", "Земля", "Марс",
-                                    "Юпитер", "Сатурн",   "Уран",   "Нептун", "Плутон"};
 
 // On a screen whose pixel ratio is not 1 the window system reports the
 // pointer between logical pixels, but Qt hands a widget its position rounded
@@ -296,7 +294,10 @@ void TForm1::selectTarget(scene::SceneNode* picked)
     const int before = SelectedBody();
     GLScene1.GLCamera1->TargetObject = picked;
     if (picked->Tag >= 100 && picked->Tag <= 109)
-        setWindowTitle(kCaption + QString::fromUtf8(kBodyNames[picked->Tag - 100]));
+        {
+        const std::string_view name = BodyNames[static_cast<std::size_t>(picked->Tag - 100)];
+        setWindowTitle(kCaption + QString::fromUtf8(name.data(), qsizetype(name.size())));
+    }
     sceneChanged();
     const int after = SelectedBody();
     if (after != before)
