@@ -293,8 +293,7 @@ void TForm1::selectTarget(scene::SceneNode* picked)
 {
     const int before = SelectedBody();
     GLScene1.GLCamera1->TargetObject = picked;
-    if (picked->Tag >= 100 && picked->Tag <= 109)
-        {
+    if (picked->Tag >= 100 && picked->Tag <= 109) {
         const std::string_view name = BodyNames[static_cast<std::size_t>(picked->Tag - 100)];
         setWindowTitle(kCaption + QString::fromUtf8(name.data(), qsizetype(name.size())));
     }
