@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <numbers>
@@ -115,8 +116,8 @@ std::map<EventKey, std::vector<Bracket>> bruteForce(double from, double to, doub
                 found[{planet, SkyEventKind::Opposition}].push_back({before, t});
             }
             if (inner && k >= 2 && older.elongation < old.elongation && old.elongation >= now.elongation) {
-                const SkyEventKind kind =
-                    old.ahead > 0.0 ? SkyEventKind::GreatestElongationEast : SkyEventKind::GreatestElongationWest;
+                const SkyEventKind kind
+                    = old.ahead > 0.0 ? SkyEventKind::GreatestElongationEast : SkyEventKind::GreatestElongationWest;
                 found[{planet, kind}].push_back({before - step, t});
             }
             older = old;
@@ -155,8 +156,8 @@ TEST(FindSkyEvents, FindsEveryEventOfTwoCenturiesWithinAMinute)
         SCOPED_TRACE(testing::Message() << PlanetName(key.first) << ' ' << SkyEventName(key.second));
         const std::vector<double>& found = byKey[key];
         // A bracket that straddles an end may hold an event just outside.
-        const std::size_t straddling = static_cast<std::size_t>(std::count_if(inside.begin(), inside.end(),
-            [](const Bracket& b) { return b.from < From1900 || b.to > To2100; }));
+        const std::size_t straddling = static_cast<std::size_t>(std::count_if(
+            inside.begin(), inside.end(), [](const Bracket& b) { return b.from < From1900 || b.to > To2100; }));
         ASSERT_GE(found.size() + straddling, inside.size());
         ASSERT_LE(found.size(), inside.size());
         expected += found.size();
@@ -225,9 +226,8 @@ constexpr double MaxRelativeDistanceError[] = {6.3e-4, 9.2e-5, 1.4e-4, 8.8e-4, 2
 // cannot peak where the model's lies more than 2 d below its peak).
 double tolerance(int planet, SkyEventKind kind, double mjd)
 {
-    const auto error = [mjd](int body) {
-        return BodyInfoAt(body, mjd).maxErrorDeg / Deg + MaxRelativeDistanceError[body - 1];
-    };
+    const auto error
+        = [mjd](int body) { return BodyInfoAt(body, mjd).maxErrorDeg / Deg + MaxRelativeDistanceError[body - 1]; };
     const Xyz e = modelPosition(3, mjd);
     const Xyz p = modelPosition(planet, mjd);
     const double sun = norm(e);
@@ -270,8 +270,8 @@ TEST(FindSkyEvents, AgreesWithTheSameSearchOnEraPlan94WithinTheReportedErrors)
     std::map<int, Differences> differences;
     std::map<EventKey, std::vector<std::size_t>> matched;
     for (const SkyEvent& e : model) {
-        SCOPED_TRACE(testing::Message() << PlanetName(e.planet) << ' ' << SkyEventName(e.kind) << ' '
-                                        << FormatModelDate(e.mjd));
+        SCOPED_TRACE(
+            testing::Message() << PlanetName(e.planet) << ' ' << SkyEventName(e.kind) << ' ' << FormatModelDate(e.mjd));
         const std::vector<double>& candidates = referenceByKey[{e.planet, e.kind}];
         ASSERT_FALSE(candidates.empty());
         const auto nearest = std::min_element(candidates.begin(), candidates.end(),
@@ -301,8 +301,7 @@ TEST(FindSkyEvents, AgreesWithTheSameSearchOnEraPlan94WithinTheReportedErrors)
 
     std::printf("model minus eraPlan94, 1900-2100: planet, events, max and mean difference (days)\n");
     for (const auto& [planet, d] : differences) {
-        std::printf("%-8s %5d %8.3f %8.3f\n", std::string(PlanetName(planet)).c_str(), d.count, d.max,
-                    d.sum / d.count);
+        std::printf("%-8s %5d %8.3f %8.3f\n", std::string(PlanetName(planet)).c_str(), d.count, d.max, d.sum / d.count);
     }
 }
 
@@ -320,5 +319,102 @@ TEST(FindSkyEvents, PutsJupitersOppositionOf2027OnTheEleventhOfFebruary)
     EXPECT_EQ(FormatModelDate(model[0].mjd).substr(0, 10), "2027-02-11");
     EXPECT_LE(std::fabs(model[0].mjd - reference[0].mjd), tolerance(5, SkyEventKind::Opposition, model[0].mjd));
     std::printf("Jupiter's opposition: model %s, eraPlan94 %s\n", FormatModelDate(model[0].mjd).c_str(),
-                FormatModelDate(reference[0].mjd).c_str());
+        FormatModelDate(reference[0].mjd).c_str());
+}
+
+// An event comes out at the same instant from every range that holds it, so
+// a range that starts or ends exactly on it keeps it and one a hair past it
+// does not.
+TEST(FindSkyEvents, KeepsAnEventExactlyAtEitherEndAndNoneBeyond)
+{
+    const double from = *ParseModelDate("2027-01-01");
+    const std::vector<SkyEvent> year = FindSkyEvents(from, from + 365.0, {});
+    ASSERT_GE(year.size(), 20u);
+    const auto same = [](const std::vector<SkyEvent>& found, const SkyEvent& e) {
+        return std::count_if(found.begin(), found.end(),
+            [&](const SkyEvent& f) { return f.mjd == e.mjd && f.planet == e.planet && f.kind == e.kind; });
+    };
+    const double after = std::numeric_limits<double>::infinity();
+    const double before = -after;
+    for (const SkyEvent& e : {year.front(), year[year.size() / 2], year.back()}) {
+        SCOPED_TRACE(testing::Message() << PlanetName(e.planet) << ' ' << SkyEventName(e.kind) << ' ' << e.mjd);
+        const struct {
+            double from;
+            double to;
+            long expected;
+        } ranges[] = {
+            {e.mjd, e.mjd + 10.0, 1},
+            {e.mjd - 10.0, e.mjd, 1},
+            {e.mjd, e.mjd, 1},
+            {std::nextafter(e.mjd, after), e.mjd + 10.0, 0},
+            {e.mjd - 10.0, std::nextafter(e.mjd, before), 0},
+        };
+        for (const auto& r : ranges) {
+            EXPECT_EQ(same(FindSkyEvents(r.from, r.to, {e.planet}), e), r.expected)
+                << "from " << r.from << " to " << r.to;
+        }
+    }
+    // Any slice of the year gives exactly the events of the year inside it.
+    for (const auto& [a, b] : {std::pair {from + 30.25, from + 100.5}, {from + 200.0, from + 201.0}}) {
+        std::vector<SkyEvent> expected;
+        std::copy_if(year.begin(), year.end(), std::back_inserter(expected),
+            [&](const SkyEvent& e) { return e.mjd >= a && e.mjd <= b; });
+        const std::vector<SkyEvent> slice = FindSkyEvents(a, b, {});
+        ASSERT_EQ(slice.size(), expected.size()) << a << " to " << b;
+        for (std::size_t i = 0; i < slice.size(); ++i) {
+            EXPECT_EQ(slice[i].mjd, expected[i].mjd);
+            EXPECT_EQ(slice[i].planet, expected[i].planet);
+            EXPECT_EQ(slice[i].kind, expected[i].kind);
+        }
+    }
+}
+
+TEST(FindSkyEvents, GivesNothingForAnEmptyOrMeaninglessRequest)
+{
+    const double from = *ParseModelDate("2027-01-01");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double from;
+        double to;
+        std::vector<int> planets;
+    } cases[] = {
+        {from + 365.0, from, {}}, // the ends the wrong way round
+        {nan, from, {}},          // an end that is no date
+        {from, nan, {}},
+        {from, from + 3650.0, {3}}, // the Earth has no events of its own
+        {from, from + 3650.0, {0, 10, -1}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(FindSkyEvents(c.from, c.to, c.planets).empty()) << c.from << " to " << c.to;
+    }
+}
+
+TEST(FindSkyEvents, TakesEachAskedPlanetOnceInTimeOrder)
+{
+    const double from = *ParseModelDate("2027-01-01");
+    const std::vector<SkyEvent> all = FindSkyEvents(from, from + 3 * 365.25, {});
+    std::vector<SkyEvent> marsAndVenus;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(marsAndVenus),
+        [](const SkyEvent& e) { return e.planet == 4 || e.planet == 2; });
+    const std::vector<SkyEvent> asked = FindSkyEvents(from, from + 3 * 365.25, {4, 3, 2, 4, 12});
+    ASSERT_EQ(asked.size(), marsAndVenus.size());
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        EXPECT_EQ(asked[i].mjd, marsAndVenus[i].mjd);
+        EXPECT_EQ(asked[i].planet, marsAndVenus[i].planet);
+        EXPECT_EQ(asked[i].kind, marsAndVenus[i].kind);
+    }
+    EXPECT_TRUE(
+        std::is_sorted(all.begin(), all.end(), [](const SkyEvent& a, const SkyEvent& b) { return a.mjd < b.mjd; }));
+    // Every planet but the Earth, and each only the kinds it can have.
+    for (int planet : {1, 2, 4, 5, 6, 7, 8, 9}) {
+        const bool inner = planet < 3;
+        for (const SkyEvent& e : all) {
+            if (e.planet == planet) {
+                EXPECT_EQ(inner, e.kind != SkyEventKind::Opposition && e.kind != SkyEventKind::Conjunction)
+                    << PlanetName(planet) << ' ' << SkyEventName(e.kind);
+            }
+        }
+        EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const SkyEvent& e) { return e.planet == planet; }))
+            << PlanetName(planet);
+    }
 }
