@@ -8,12 +8,16 @@
 #include "NumberParsing.h"
 #include "Picking.h"
 #include "SolarModel.h"
+#include "Snapshot.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -451,7 +455,32 @@ void TForm1::SetAccuratePositions(bool) {}
 void TForm1::TopView() {}
 void TForm1::StartView() {}
 void TForm1::SetFullScreen(bool) {}
-void TForm1::SaveSnapshot() {}
+
+void TForm1::SaveSnapshot()
+{
+    // The picture is the one on screen as the user asks for it, pixel for
+    // pixel at the framebuffer's size (labels included: they are painted
+    // into it); the model goes on while a name is chosen. The dialog and a
+    // failure's message are window-modal and opened, not run: the frame clock
+    // and the other windows keep going.
+    const QImage image = GLSceneViewer1->grabFramebuffer();
+    auto* dialog = new QFileDialog(this, QStringLiteral("Сохранить снимок"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(QStringLiteral("Изображения PNG (*.png)"));
+    dialog->selectFile(QDir(SnapshotFolder()).filePath(SnapshotFileName(ModelTime)));
+    connect(dialog, &QFileDialog::fileSelected, this, [this, image](const QString& path) {
+        const QString error = WriteSnapshot(image, path);
+        if (error.isEmpty())
+            return;
+        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Сохранить снимок"), error,
+                                    QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    });
+    dialog->open();
+}
 
 void TForm1::createKeyActions()
 {
