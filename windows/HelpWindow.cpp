@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -30,7 +31,6 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent)
     Table = new QTableWidget(0, 2, this);
     Table->setHorizontalHeaderLabels({QStringLiteral("Мышь и клавиши"), QStringLiteral("Действие")});
     Table->verticalHeader()->hide();
-    Table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     Table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     Table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -39,6 +39,9 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent)
     Table->setWordWrap(true);
     Table->setShowGrid(false);
     Table->setAlternatingRowColors(true);
+    // A wrapped text's height follows the width its column gets once laid
+    // out, and again whenever the window is resized.
+    Table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     About = new QLabel(this);
     About->setWordWrap(true);
@@ -52,7 +55,11 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent)
     layout->addWidget(Table);
     layout->addWidget(About);
     layout->addWidget(buttons);
-    resize(600, 640);
+    // Room for every row at the usual font, as far as the screen allows.
+    QSize size(680, 720);
+    if (const QScreen* screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(size);
 }
 
 void HelpWindow::setActions(const QList<QAction*>& actions)
@@ -87,9 +94,13 @@ void HelpWindow::fill()
         Table->setItem(row, 0, new QTableWidgetItem(rows[row].first));
         Table->setItem(row, 1, new QTableWidgetItem(rows[row].second));
     }
-    Table->resizeRowsToContents();
+    // The keys' column as wide as its longest entry, and a gap before the
+    // texts.
+    Table->resizeColumnToContents(0);
+    Table->setColumnWidth(0, Table->columnWidth(0) + 16);
 
-    About->setText(QStringLiteral("Солнечная система, версия %1.\nНасколько положения планет близки к настоящим, "
-                                  "рассказано в файле %2.")
+    About->setText(QStringLiteral("Клавиши действуют, пока главное окно активно; буквы — без Shift, "
+                                  "при любой раскладке.\nСолнечная система, версия %1.\nНасколько положения "
+                                  "планет близки к настоящим, рассказано в файле %2.")
                        .arg(QCoreApplication::applicationVersion(), m_accuracyReportPath));
 }
