@@ -1,10 +1,23 @@
 #include "AppIdentity.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QSize>
 
 QString ApplicationId()
 {
     return QStringLiteral(SOLAR_APP_ID);
+}
+
+QString ApplicationVersion()
+{
+    return QStringLiteral(SOLAR_VERSION);
+}
+
+QString AccuracyReportPath()
+{
+    // The programs are installed one level below the prefix (bin/).
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../" SOLAR_DOC_DIR "/accuracy.md"));
 }
 
 QIcon ApplicationIcon()

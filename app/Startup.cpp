@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "AppIdentity.h"
 #include "Cadencer.h"
 #include "GLSceneViewer.h"
 #include "Unit1.h"
@@ -41,6 +42,12 @@ void ConnectDateWindow(TForm1& form1, DateWindow& dateWindow)
     QObject::connect(&dateWindow, &DateWindow::dateChosen, &form1, &TForm1::setModelTime);
 }
 
+void ConnectHelpWindow(TForm1& form1, HelpWindow& helpWindow)
+{
+    helpWindow.setActions(form1.actions());
+    QObject::connect(&form1, &TForm1::helpRequested, &helpWindow, &HelpWindow::showHelp);
+}
+
 TApplicationWindows CreateApplicationWindows()
 {
     TApplicationWindows w;
@@ -49,10 +56,14 @@ TApplicationWindows CreateApplicationWindows()
     ConnectWindows(*w.Form1, *w.Form2);
     w.DateForm = std::make_unique<DateWindow>();
     ConnectDateWindow(*w.Form1, *w.DateForm);
-    // Closing the settings or the date window only hides it; the main window
-    // alone ends the program.
+    w.HelpForm = std::make_unique<HelpWindow>();
+    w.HelpForm->setAccuracyReportPath(AccuracyReportPath());
+    ConnectHelpWindow(*w.Form1, *w.HelpForm);
+    // Closing the settings, the date or the help window only hides it; the
+    // main window alone ends the program.
     w.Form2->setAttribute(Qt::WA_QuitOnClose, false);
     w.DateForm->setAttribute(Qt::WA_QuitOnClose, false);
+    w.HelpForm->setAttribute(Qt::WA_QuitOnClose, false);
     w.Form1->Edit2Change(w.Form2->planetSizeText());
     w.Form1->WaitForOpenGLCheck();
     return w;
@@ -77,6 +88,7 @@ int RunApplication(const TErrorReport& report, const TIconSource& windowIcon)
             form1->GLCadencer1->stop();
             windows.Form2->hide();
             windows.DateForm->hide();
+            windows.HelpForm->hide();
             form1->hide();
             status = 1;
             giveIcon();

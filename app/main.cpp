@@ -59,6 +59,7 @@ int main(int argc, char* argv[])
         g_qtHandler(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category), m.text);
     g_held.clear();
     QApplication::setApplicationName(QStringLiteral("Solar System"));
+    QApplication::setApplicationVersion(ApplicationVersion());
     QGuiApplication::setDesktopFileName(ApplicationId());
     return RunViewer(ApplicationIcon);
 }

@@ -8,12 +8,16 @@
 #include "NumberParsing.h"
 #include "Picking.h"
 #include "SolarModel.h"
+#include "Snapshot.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -451,26 +455,52 @@ void TForm1::SetAccuratePositions(bool) {}
 void TForm1::TopView() {}
 void TForm1::StartView() {}
 void TForm1::SetFullScreen(bool) {}
-void TForm1::SaveSnapshot() {}
+
+void TForm1::SaveSnapshot()
+{
+    // The picture is the one on screen as the user asks for it, pixel for
+    // pixel at the framebuffer's size (labels included: they are painted
+    // into it); the model goes on while a name is chosen. The dialog and a
+    // failure's message are window-modal and opened, not run: the frame clock
+    // and the other windows keep going.
+    const QImage image = GLSceneViewer1->grabFramebuffer();
+    auto* dialog = new QFileDialog(this, QStringLiteral("Сохранить снимок"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(QStringLiteral("Изображения PNG (*.png)"));
+    dialog->selectFile(QDir(SnapshotFolder()).filePath(SnapshotFileName(ModelTime)));
+    connect(dialog, &QFileDialog::fileSelected, this, [this, image](const QString& path) {
+        const QString error = WriteSnapshot(image, path);
+        if (error.isEmpty())
+            return;
+        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Сохранить снимок"), error,
+                                    QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    });
+    dialog->open();
+}
 
 void TForm1::createKeyActions()
 {
     // Window shortcuts: they act while this window is the active one,
     // whichever of its widgets has the focus, and repeat while held.
-    const auto add = [this](const QKeySequence& keys, auto slot) {
-        auto* action = new QAction(this);
+    // Their texts are what the help window lists for them.
+    const auto add = [this](const char* text, const QKeySequence& keys, auto slot) {
+        auto* action = new QAction(QString::fromUtf8(text), this);
         action->setShortcut(keys);
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, slot);
         addAction(action);
         return action;
     };
-    ActionPlay = add(QKeySequence(Qt::Key_Space), [this] { TogglePlay(); });
-    ActionReverse = add(QKeySequence(Qt::Key_J), [this] { ReverseTimeStep(); });
-    ActionSlower = add(QKeySequence(Qt::Key_K), [this] { ScaleTimeStep(0.5); });
-    ActionFaster = add(QKeySequence(Qt::Key_L), [this] { ScaleTimeStep(2.0); });
-    ActionStepForward = add(QKeySequence(Qt::CTRL | Qt::Key_Right), [this] { StepModel(1); });
-    ActionStepBack = add(QKeySequence(Qt::CTRL | Qt::Key_Left), [this] { StepModel(-1); });
+    ActionPlay = add("Пуск и пауза", QKeySequence(Qt::Key_Space), [this] { TogglePlay(); });
+    ActionReverse = add("Время в обратную сторону", QKeySequence(Qt::Key_J), [this] { ReverseTimeStep(); });
+    ActionSlower = add("Шаг вдвое меньше", QKeySequence(Qt::Key_K), [this] { ScaleTimeStep(0.5); });
+    ActionFaster = add("Шаг вдвое больше", QKeySequence(Qt::Key_L), [this] { ScaleTimeStep(2.0); });
+    ActionStepForward = add("На шаг вперёд", QKeySequence(Qt::CTRL | Qt::Key_Right), [this] { StepModel(1); });
+    ActionStepBack = add("На шаг назад", QKeySequence(Qt::CTRL | Qt::Key_Left), [this] { StepModel(-1); });
 
     // The turning and zoom keys, matched by key rather than by the character
     // typed. Only the unshifted key matches: Shift+q (a capital Q) is no
@@ -481,12 +511,23 @@ void TForm1::createKeyActions()
     // Caps Lock is no modifier to Qt: with it on, q still turns the system,
     // as the time keys still work; a key that stopped working while a lock
     // light is on would only puzzle.
-    const std::pair<Qt::Key, char> described[] = {{Qt::Key_Q, 'q'}, {Qt::Key_W, 'w'}, {Qt::Key_A, 'a'},
-                                                  {Qt::Key_S, 's'}, {Qt::Key_Z, 'z'}, {Qt::Key_X, 'x'},
-                                                  {Qt::Key_Plus, '+'}, {Qt::Key_Minus, '-'}};
-    for (const auto& [key, typed] : described) {
-        const QChar c = QLatin1Char(typed);
-        TurnAndZoomActions.append(add(QKeySequence(key), [this, c] { FormKeyPress(c); }));
+    const struct {
+        Qt::Key key;
+        char typed;
+        const char* text;
+    } described[] = {
+        {Qt::Key_Q, 'q', "Поворот системы вокруг оси X на −0,1°"},
+        {Qt::Key_W, 'w', "Поворот системы вокруг оси X на +0,1°"},
+        {Qt::Key_A, 'a', "Поворот системы вокруг оси Y на −0,1°"},
+        {Qt::Key_S, 's', "Поворот системы вокруг оси Y на +0,1°"},
+        {Qt::Key_Z, 'z', "Поворот системы вокруг оси Z на −0,1°"},
+        {Qt::Key_X, 'x', "Поворот системы вокруг оси Z на +0,1°"},
+        {Qt::Key_Plus, '+', "Ближе"},
+        {Qt::Key_Minus, '-', "Дальше"},
+    };
+    for (const auto& d : described) {
+        const QChar c = QLatin1Char(d.typed);
+        TurnAndZoomActions.append(add(d.text, QKeySequence(d.key), [this, c] { FormKeyPress(c); }));
     }
 }
 

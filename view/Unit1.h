@@ -150,7 +150,9 @@ public:
     // The camera, its target and the system's turn as at start-up.
     void StartView();
     void SetFullScreen(bool on);
-    // Saves the view as a PNG file the user chooses.
+    // Saves the view as it is now, at the framebuffer's pixels, as a PNG
+    // file named in a window-modal file dialog; a failed write is reported
+    // in a window-modal message.
     void SaveSnapshot();
 
 signals:

@@ -3,7 +3,9 @@
 // presses of every button with held keys, drags, long wheel runs, the zoom,
 // turning and time keys, the context menu, hostile text in the three fields, the
 // switches, closing and reopening the settings, resizing and minimising, and
-// the date window opened by F5 or the menu with keys, pastes and clicks in it.
+// the date window opened by F5 or the menu with keys, pastes and clicks in it,
+// the snapshot's file dialog (Ctrl+S or the menu, left by Escape) and the
+// help window (F1 or the menu).
 // Nothing may crash, the model and camera must stay finite throughout, and a
 // fixed recovery sequence must give back the start-up picture.
 
@@ -20,6 +22,7 @@
 #include <QDialogButtonBox>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -304,6 +307,42 @@ private:
         count();
     }
 
+    // Ctrl+S or its menu item, and the file dialog left by Escape; or F1 or
+    // its menu item, and the help window closed or left open.
+    void snapshotOrHelp()
+    {
+        closeMenu();
+        const bool snapshot = chance(0.5);
+        if (chance(0.5)) {
+            chooseFromMenu(snapshot ? form1().ActionSnapshot : form1().ActionHelp);
+        } else {
+            QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+                form1().windowHandle(), Qt::WindowNoState);
+            form1().activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form1()));
+            if (snapshot)
+                input::key(&form1(), Qt::Key_S, {}, Qt::ControlModifier);
+            else
+                input::key(&form1(), Qt::Key_F1);
+        }
+        count(3);
+        if (snapshot) {
+            QPointer<QFileDialog> dialog;
+            QTRY_VERIFY((dialog = form1().findChild<QFileDialog*>()) && dialog->isVisible());
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            input::key(dialog, Qt::Key_Escape);
+            QTRY_VERIFY(!dialog);
+        } else {
+            HelpWindow& help = *w.HelpForm;
+            QTRY_VERIFY(help.isVisible());
+            QVERIFY(QTest::qWaitForWindowExposed(&help));
+            if (chance(0.3))
+                QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                    help.windowHandle());
+        }
+        count();
+    }
+
     void switches()
     {
         if (!form2().isVisible())
@@ -422,7 +461,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         while (events < kEvents) {
-            const int what = uniform(0, 104);
+            const int what = uniform(0, 107);
             if (what < 35)
                 drag();
             else if (what < 43)
@@ -435,8 +474,10 @@ private slots:
                 switches();
             else if (what < 100)
                 windows();
-            else
+            else if (what < 105)
                 dateWindowUse();
+            else
+                snapshotOrHelp();
             if (QTest::currentTestFailed())
                 return;
         }

@@ -1,0 +1,106 @@
+#include "HelpWindow.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+QList<std::pair<QString, QString>> HelpWindow::mouseActions()
+{
+    return {
+        {QStringLiteral("Перетаскивание левой кнопкой"),
+         QStringLiteral("Облёт камерой того, на что она смотрит (не при нажатой Shift)")},
+        {QStringLiteral("Перетаскивание правой кнопкой"), QStringLiteral("Сдвиг камеры параллельно плоскости XY")},
+        {QStringLiteral("Колесо"), QStringLiteral("Ближе или дальше")},
+        {QStringLiteral("Щелчок"),
+         QStringLiteral("Камера смотрит на тело, орбиту, сетку или ось под указателем; тело называется в заголовке")},
+        {QStringLiteral("Щелчок правой кнопкой"), QStringLiteral("Меню: «Настройка» и пункты с клавишами ниже")},
+    };
+}
+
+HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Справка"));
+
+    Table = new QTableWidget(0, 2, this);
+    Table->setHorizontalHeaderLabels({QStringLiteral("Мышь и клавиши"), QStringLiteral("Действие")});
+    Table->verticalHeader()->hide();
+    Table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    Table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Table->setSelectionMode(QAbstractItemView::NoSelection);
+    Table->setFocusPolicy(Qt::NoFocus);
+    Table->setWordWrap(true);
+    Table->setShowGrid(false);
+    Table->setAlternatingRowColors(true);
+    // A wrapped text's height follows the width its column gets once laid
+    // out, and again whenever the window is resized.
+    Table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
+    About = new QLabel(this);
+    About->setWordWrap(true);
+    About->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Закрыть"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Table);
+    layout->addWidget(About);
+    layout->addWidget(buttons);
+    // Room for every row at the usual font, as far as the screen allows.
+    QSize size(680, 720);
+    if (const QScreen* screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(size);
+}
+
+void HelpWindow::setActions(const QList<QAction*>& actions)
+{
+    m_actions.clear();
+    for (QAction* action : actions)
+        m_actions.append(action);
+}
+
+void HelpWindow::setAccuracyReportPath(const QString& path)
+{
+    m_accuracyReportPath = path;
+}
+
+void HelpWindow::showHelp()
+{
+    fill();
+    show();
+    raise();
+    activateWindow();
+}
+
+void HelpWindow::fill()
+{
+    QList<std::pair<QString, QString>> rows = mouseActions();
+    for (const QAction* action : std::as_const(m_actions)) {
+        if (action && !action->shortcut().isEmpty())
+            rows.append({action->shortcut().toString(QKeySequence::NativeText), action->text()});
+    }
+    Table->setRowCount(int(rows.size()));
+    for (int row = 0; row < rows.size(); ++row) {
+        Table->setItem(row, 0, new QTableWidgetItem(rows[row].first));
+        Table->setItem(row, 1, new QTableWidgetItem(rows[row].second));
+    }
+    // The keys' column as wide as its longest entry, and a gap before the
+    // texts.
+    Table->resizeColumnToContents(0);
+    Table->setColumnWidth(0, Table->columnWidth(0) + 16);
+
+    About->setText(QStringLiteral("Клавиши действуют, пока главное окно активно; буквы — без Shift, "
+                                  "при любой раскладке.\nСолнечная система, версия %1.\nНасколько положения "
+                                  "планет близки к настоящим, рассказано в файле %2.")
+                       .arg(QCoreApplication::applicationVersion(), m_accuracyReportPath));
+}
