@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -41,6 +42,17 @@ void ConnectDateWindow(TForm1& form1, DateWindow& dateWindow)
     QObject::connect(&dateWindow, &DateWindow::dateChosen, &form1, &TForm1::setModelTime);
 }
 
+void ConnectEventsWindow(TForm1& form1, EventsWindow& eventsWindow)
+{
+    eventsWindow.setBody(form1.SelectedBody());
+    eventsWindow.setTheory(form1.ActionAccurate->isChecked() ? Theory::Accurate : Theory::Model);
+    QObject::connect(&form1, &TForm1::eventsWindowRequested, &eventsWindow, &EventsWindow::showFrom);
+    QObject::connect(&form1, &TForm1::selectedBodyChanged, &eventsWindow, &EventsWindow::setBody);
+    QObject::connect(form1.ActionAccurate, &QAction::toggled, &eventsWindow,
+                     [&eventsWindow](bool on) { eventsWindow.setTheory(on ? Theory::Accurate : Theory::Model); });
+    QObject::connect(&eventsWindow, &EventsWindow::eventChosen, &form1, &TForm1::GoToEvent);
+}
+
 TApplicationWindows CreateApplicationWindows()
 {
     TApplicationWindows w;
@@ -49,10 +61,13 @@ TApplicationWindows CreateApplicationWindows()
     ConnectWindows(*w.Form1, *w.Form2);
     w.DateForm = std::make_unique<DateWindow>();
     ConnectDateWindow(*w.Form1, *w.DateForm);
-    // Closing the settings or the date window only hides it; the main window
-    // alone ends the program.
+    w.EventsForm = std::make_unique<EventsWindow>();
+    ConnectEventsWindow(*w.Form1, *w.EventsForm);
+    // Closing the settings, date or events window only hides it; the main
+    // window alone ends the program.
     w.Form2->setAttribute(Qt::WA_QuitOnClose, false);
     w.DateForm->setAttribute(Qt::WA_QuitOnClose, false);
+    w.EventsForm->setAttribute(Qt::WA_QuitOnClose, false);
     w.Form1->Edit2Change(w.Form2->planetSizeText());
     w.Form1->WaitForOpenGLCheck();
     return w;
@@ -77,6 +92,7 @@ int RunApplication(const TErrorReport& report, const TIconSource& windowIcon)
             form1->GLCadencer1->stop();
             windows.Form2->hide();
             windows.DateForm->hide();
+            windows.EventsForm->hide();
             form1->hide();
             status = 1;
             giveIcon();

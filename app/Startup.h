@@ -2,6 +2,7 @@
 // The start-up sequence, shared by the program and its window tests.
 
 #include "DateWindow.h"
+#include "EventsWindow.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -11,11 +12,12 @@
 #include <memory>
 #include <string>
 
-// The two windows, in the order they are made.
+// The windows, in the order they are made.
 struct TApplicationWindows {
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<TForm2> Form2;
-    std::unique_ptr<DateWindow> DateForm; // "Дата модели", made hidden after the other two
+    std::unique_ptr<DateWindow> DateForm;     // "Дата модели", made hidden after the other two
+    std::unique_ptr<EventsWindow> EventsForm; // "События", made hidden after the date window
 };
 
 // Wires the settings window to the main window: the main window takes the
@@ -28,9 +30,15 @@ void ConnectWindows(TForm1& form1, TForm2& form2);
 // it on the model date, and the date chosen there becomes the model date.
 void ConnectDateWindow(TForm1& form1, DateWindow& dateWindow);
 
+// Wires the events window to the main window: the main window's request
+// opens it on the model date, it follows the selected body and the switch of
+// accurate positions, and an event chosen there moves the model to it,
+// paused, looking at its planet.
+void ConnectEventsWindow(TForm1& form1, EventsWindow& eventsWindow);
+
 // Creates the main window (its FormCreate traces the orbits), then the hidden
-// settings window and the hidden date window, connects them, then applies the body sizes from the
-// settings' fields.
+// settings, date and events windows, connects them, then applies the body
+// sizes from the settings' fields.
 // Throws EOpenGLError, once both windows stand, when OpenGL cannot draw the
 // viewer: the main window finds that out while they are built.
 TApplicationWindows CreateApplicationWindows();
