@@ -10,10 +10,12 @@
 #include <QLabel>
 #include <QLocale>
 #include <QSpinBox>
+#include <QThread>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -74,6 +76,12 @@ EventsWindow::EventsWindow(SkyEventFinder finder, QWidget* parent) : QDialog(par
     connect(EventsList, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* row) { emit eventChosen(rowMjd(row), rowPlanet(row)); });
     updateSwitch();
+}
+
+EventsWindow::~EventsWindow()
+{
+    for (QThread* thread : findChildren<QThread*>(Qt::FindDirectChildrenOnly))
+        thread->wait();
 }
 
 void EventsWindow::showFrom(double mjd)
@@ -160,29 +168,56 @@ void EventsWindow::updateSwitch()
 
 void EventsWindow::fill()
 {
-    const double to = spanEnd(m_from, YearsField->value());
+    const double from = m_from;
+    const double to = spanEnd(from, YearsField->value());
+    const Theory theory = m_theory;
     std::vector<int> planets;
     if (OnlySelected->isChecked() && selectedPlanetHasEvents())
         planets.push_back(m_body);
-    std::vector<SkyEvent> events;
-    if (std::isfinite(m_from) && std::isfinite(to))
-        events = m_finder(m_from, to, planets, m_theory);
-    std::stable_sort(events.begin(), events.end(),
-                     [](const SkyEvent& a, const SkyEvent& b) { return a.mjd < b.mjd; });
+    m_spanText = QStringLiteral("С %1 по %2 (UT)").arg(dateText(from), dateText(to));
+    SpanText->setText(m_spanText + QStringLiteral(", поиск…"));
 
-    SpanText->setText(QStringLiteral("С %1 по %2 (UT)").arg(dateText(m_from), dateText(to)));
+    // A hundred years of every planet take a third of a second with the
+    // model's positions and longer with the planetary theories: the search
+    // runs on a thread of its own, and the window takes the rows of the last
+    // one started when it ends. An earlier search still running is left to
+    // end and its rows are dropped.
+    const int search = ++m_search;
+    auto found = std::make_shared<std::vector<FoundEvent>>();
+    QThread* thread = QThread::create([finder = m_finder, from, to, planets, theory, found] {
+        if (!std::isfinite(from) || !std::isfinite(to))
+            return;
+        std::vector<SkyEvent> events = finder(from, to, planets, theory);
+        std::stable_sort(events.begin(), events.end(),
+                         [](const SkyEvent& a, const SkyEvent& b) { return a.mjd < b.mjd; });
+        found->reserve(events.size());
+        for (const SkyEvent& event : events)
+            found->push_back({event, BodyInfoAt(event.planet, event.mjd, theory).earthAu});
+    });
+    thread->setParent(this);
+    connect(thread, &QThread::finished, this, [this, thread, found, search] {
+        thread->deleteLater();
+        if (search != m_search)
+            return;
+        m_shownSearch = search;
+        showRows(*found);
+    });
+    thread->start();
+}
 
+void EventsWindow::showRows(const std::vector<FoundEvent>& found)
+{
+    SpanText->setText(m_spanText);
     const QLocale locale;
     QList<QTreeWidgetItem*> rows;
-    rows.reserve(qsizetype(events.size()));
-    for (const SkyEvent& event : events) {
+    rows.reserve(qsizetype(found.size()));
+    for (const auto& [event, earthAu] : found) {
         auto* row = new QTreeWidgetItem;
         row->setText(DateColumn, dateText(event.mjd));
         if (event.planet >= 0 && event.planet <= 9)
             row->setText(PlanetColumn, fromView(BodyNames[std::size_t(event.planet)]));
         row->setText(EventColumn, eventText(event.kind));
-        const double au = BodyInfoAt(event.planet, event.mjd, m_theory).earthAu;
-        row->setText(DistanceColumn, std::isfinite(au) ? locale.toString(au, 'f', 3) : QString());
+        row->setText(DistanceColumn, std::isfinite(earthAu) ? locale.toString(earthAu, 'f', 3) : QString());
         row->setTextAlignment(DistanceColumn, Qt::AlignRight | Qt::AlignVCenter);
         row->setData(DateColumn, kMjdRole, event.mjd);
         row->setData(DateColumn, kPlanetRole, event.planet);
@@ -194,4 +229,5 @@ void EventsWindow::fill()
         EventsList->resizeColumnToContents(column);
     if (!rows.isEmpty())
         EventsList->setCurrentItem(rows.front());
+    emit eventsShown();
 }

@@ -36,10 +36,15 @@ public:
     enum Column { DateColumn, PlanetColumn, EventColumn, DistanceColumn };
 
     explicit EventsWindow(SkyEventFinder finder = FindSkyEvents, QWidget* parent = nullptr);
+    // Waits for the searches still running: they hold what they report to.
+    ~EventsWindow() override;
 
-    // The window opened on the events from mjd (days, UT) on: filled, shown,
-    // in front, its list focused on the first event.
+    // The window opened on the events from mjd (days, UT) on: shown, in
+    // front, its list focused, the first event current once found.
     void showFrom(double mjd);
+    // A search for the rows is running: the list still shows the last
+    // search's rows, or none.
+    bool searching() const { return m_shownSearch != m_search; }
     // The selected body (0 the Sun, 1..9 the planets, -1 none). Only a planet
     // other than the Earth has events of its own: for any other body the
     // switch to the selected planet is disabled and the list shows all.
@@ -64,14 +69,25 @@ public:
 
 signals:
     void eventChosen(double mjd, int planet); // MJD, days, UT; planet 1..9
+    void eventsShown();                       // the rows of the last search are in the list
 
 private:
     SkyEventFinder m_finder;
     double m_from = 0.0;              // the opening date, MJD (days, UT)
     int m_body = -1;                  // the selected body, -1 none
     Theory m_theory = Theory::Model;  // the positions used
+    int m_search = 0;                 // the number of the last search started
+    int m_shownSearch = 0;            // the number of the search whose rows are shown
+    QString m_spanText;               // the span of the last search, as SpanText shows it
+
+    // One event found, with the planet's distance from the Earth then (AU).
+    struct FoundEvent {
+        SkyEvent event;
+        double earthAu;
+    };
 
     bool selectedPlanetHasEvents() const;
     void updateSwitch();
     void fill();
+    void showRows(const std::vector<FoundEvent>& found);
 };

@@ -1,7 +1,9 @@
 // The events window, opened from the main window's context menu and by F3,
 // and driven by keys and clicks as the window system delivers them. Most cases
 // give it a finder of their own, which records what it is asked and answers
-// from a fixed list, so that the rows can be checked one by one.
+// from a fixed list, so that the rows can be checked one by one. The window
+// searches on a thread of its own: each case waits for the search an action
+// started before it looks.
 
 #include "BodyInfo.h"
 #include "BodyNames.h"
@@ -16,6 +18,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMutex>
+#include <QSemaphore>
+#include <QThread>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QtTest>
@@ -69,7 +74,10 @@ class EventsWindowTest : public QObject {
 
 private:
     TApplicationWindows w;
-    std::vector<FinderCall> calls;
+    QMutex callsLock;              // the finder runs on the window's search threads
+    std::vector<FinderCall> calls; // under callsLock
+    QSemaphore gate;               // a search to gatedTo waits for one release of it
+    double gatedTo = NAN;          // the span's end of the search held back
 
     TForm1& form1() { return *w.Form1; }
     TForm2& form2() { return *w.Form2; }
@@ -83,7 +91,12 @@ private:
         w.EventsForm.reset();
         w.EventsForm = std::make_unique<EventsWindow>(
             [this](double from, double to, const std::vector<int>& planets, Theory theory) {
-                calls.push_back({from, to, planets, theory});
+                if (to == gatedTo)
+                    gate.acquire();
+                {
+                    const QMutexLocker locked(&callsLock);
+                    calls.push_back({from, to, planets, theory});
+                }
                 std::vector<SkyEvent> found;
                 for (const SkyEvent& e : kFixedEvents) {
                     const bool listed = planets.empty() || std::count(planets.begin(), planets.end(), e.planet);
@@ -96,6 +109,18 @@ private:
         ConnectEventsWindow(form1(), eventsWindow());
     }
 
+    // The window's searches have ended and it shows the last one's rows.
+    void settle() { QTRY_VERIFY(!eventsWindow().searching()); }
+
+    // What the finder was last asked; call after settle().
+    FinderCall lastCall()
+    {
+        const QMutexLocker locked(&callsLock);
+        if (calls.empty())
+            qFatal("the finder was never asked");
+        return calls.back();
+    }
+
     // F3 on the main window, which must be the active window for its keys.
     void pressF3()
     {
@@ -105,6 +130,7 @@ private:
         QTRY_VERIFY(eventsWindow().isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(&eventsWindow()));
         QTRY_VERIFY(QTest::qWaitForWindowActive(&eventsWindow()));
+        settle();
     }
 
     // The rows as the user reads them, one string per row.
@@ -136,16 +162,6 @@ private:
 
     void clickSwitch() { input::click(eventsWindow().OnlySelected, eventsWindow().OnlySelected->rect().center()); }
 
-    QTreeWidgetItem* rowOf(double mjd, int planet)
-    {
-        for (int i = 0; i < list()->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* row = list()->topLevelItem(i);
-            if (EventsWindow::rowMjd(row) == mjd && EventsWindow::rowPlanet(row) == planet)
-                return row;
-        }
-        return nullptr;
-    }
-
     // The model's play switch on, through the settings window.
     void play()
     {
@@ -160,6 +176,7 @@ private slots:
     void init()
     {
         calls.clear();
+        gatedTo = NAN;
         w = CreateApplicationWindows();
         form1().GLCadencer1->stop();
         form1().show();
@@ -184,11 +201,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         input::click(menu, menu->actionGeometry(form1().ActionEvents).center());
         QTRY_VERIFY(eventsWindow().isVisible());
+        settle();
         QCOMPARE(eventsWindow().windowTitle(), QStringLiteral("События"));
         QVERIFY(!eventsWindow().isModal());
         QCOMPARE(calls.size(), std::size_t(1));
-        QCOMPARE(calls.back().from, 51544.0);
-        QCOMPARE(calls.back().to, mjdOf({2005, 1, 1})); // five years on by default
+        QCOMPARE(lastCall().from, 51544.0);
+        QCOMPARE(lastCall().to, mjdOf({2005, 1, 1})); // five years on by default
         QCOMPARE(eventsWindow().YearsField->value(), 5);
         QCOMPARE(eventsWindow().SpanText->text(), QStringLiteral("С 2000-01-01 00:00 по 2005-01-01 00:00 (UT)"));
         QTRY_VERIFY(list()->hasFocus());
@@ -202,10 +220,10 @@ private slots:
         QVERIFY(form1().isVisible());
         form1().setModelTime(mjdOf({2001, 6, 30, 12, 0, 0}));
         pressF3();
-        QCOMPARE(calls.back().from, mjdOf({2001, 6, 30, 12, 0, 0}));
-        QCOMPARE(calls.back().to, mjdOf({2006, 6, 30, 12, 0, 0}));
-        QCOMPARE(calls.back().planets, std::vector<int>{});
-        QCOMPARE(calls.back().theory, Theory::Model);
+        QCOMPARE(lastCall().from, mjdOf({2001, 6, 30, 12, 0, 0}));
+        QCOMPARE(lastCall().to, mjdOf({2006, 6, 30, 12, 0, 0}));
+        QCOMPARE(lastCall().planets, std::vector<int>{});
+        QCOMPARE(lastCall().theory, Theory::Model);
     }
 
     void theRowsAreTheFindersEventsInTimeOrder()
@@ -270,15 +288,20 @@ private slots:
         years->setFocus();
         input::key(years, Qt::Key_A, {}, Qt::ControlModifier);
         input::type(years, QStringLiteral("1"));
-        QCOMPARE(calls.back().to, mjdOf({2001, 1, 1}));
+        settle();
+        QCOMPARE(lastCall().to, mjdOf({2001, 1, 1}));
         QCOMPARE(rowTexts(), expectedTexts({kFixedEvents.begin(), kFixedEvents.begin() + 7}));
         input::key(years, Qt::Key_Up);
+        settle();
         QCOMPARE(years->value(), 2);
-        QCOMPARE(calls.back().to, mjdOf({2002, 1, 1}));
+        QCOMPARE(lastCall().to, mjdOf({2002, 1, 1}));
         QCOMPARE(list()->topLevelItemCount(), 7);
         input::key(years, Qt::Key_A, {}, Qt::ControlModifier);
-        input::type(years, QStringLiteral("100"));
-        QCOMPARE(calls.back().to, mjdOf({2100, 1, 1}));
+        for (const QString digit : {"1", "0", "0"}) {
+            input::type(years, digit);
+            settle();
+        }
+        QCOMPARE(lastCall().to, mjdOf({2100, 1, 1}));
         QCOMPARE(list()->topLevelItemCount(), int(kFixedEvents.size()));
         QCOMPARE(eventsWindow().SpanText->text(), QStringLiteral("С 2000-01-01 00:00 по 2100-01-01 00:00 (UT)"));
         // Not beyond a hundred years, nor below one.
@@ -286,8 +309,34 @@ private slots:
         QCOMPARE(years->value(), 100);
         input::key(years, Qt::Key_A, {}, Qt::ControlModifier);
         input::type(years, QStringLiteral("0"));
+        settle();
         QVERIFY(years->value() >= 1);
-        QVERIFY(calls.back().to > calls.back().from);
+        QVERIFY(lastCall().to > lastCall().from);
+    }
+
+    void aSlowSearchDoesNotReplaceTheRowsOfALaterOne()
+    {
+        useRecordingFinder();
+        pressF3();
+        QSpinBox* years = eventsWindow().YearsField;
+        years->setFocus();
+        gatedTo = mjdOf({2001, 1, 1});
+        input::key(years, Qt::Key_A, {}, Qt::ControlModifier);
+        input::type(years, QStringLiteral("1")); // held back
+        QVERIFY(eventsWindow().searching());
+        QCOMPARE(list()->topLevelItemCount(), 8); // the rows before stay meanwhile
+        input::key(years, Qt::Key_A, {}, Qt::ControlModifier);
+        input::type(years, QStringLiteral("2"));
+        settle();
+        QCOMPARE(lastCall().to, mjdOf({2002, 1, 1}));
+        QCOMPARE(list()->topLevelItemCount(), 7);
+
+        gate.release();
+        QTRY_VERIFY(eventsWindow().findChildren<QThread*>().isEmpty());
+        QCOMPARE(lastCall().to, mjdOf({2001, 1, 1})); // it did end, after the other
+        QCOMPARE(list()->topLevelItemCount(), 7);
+        QCOMPARE(eventsWindow().SpanText->text(), QStringLiteral("С 2000-01-01 00:00 по 2002-01-01 00:00 (UT)"));
+        QVERIFY(!eventsWindow().searching());
     }
 
     void theSwitchShowsTheSelectedPlanetAlone_data()
@@ -312,8 +361,9 @@ private slots:
         form1().SelectBody(5);
         pressF3();
         clickSwitch();
+        settle();
         QVERIFY(eventsWindow().OnlySelected->isChecked());
-        QCOMPARE(calls.back().planets, std::vector<int>{5});
+        QCOMPARE(lastCall().planets, std::vector<int>{5});
         QCOMPARE(list()->topLevelItemCount(), 2);
 
         // Another body selected in the main window, the window still open.
@@ -321,6 +371,7 @@ private slots:
             form1().SelectBody(body);
         else
             eventsWindow().setBody(-1); // a click on an orbit, the grid or an axis
+        settle();
         QCOMPARE(eventsWindow().OnlySelected->isEnabled(), enabled);
         QCOMPARE(eventsWindow().OnlySelected->text(), text);
         std::vector<SkyEvent> shown;
@@ -328,11 +379,12 @@ private slots:
             if ((!enabled || e.planet == body) && e.mjd <= mjdOf({2005, 1, 1}))
                 shown.push_back(e);
         }
-        QCOMPARE(calls.back().planets, enabled ? std::vector<int>{body} : std::vector<int>{});
+        QCOMPARE(lastCall().planets, enabled ? std::vector<int>{body} : std::vector<int>{});
         QCOMPARE(rowTexts(), expectedTexts(shown));
         if (enabled) {
             clickSwitch();
-            QCOMPARE(calls.back().planets, std::vector<int>{});
+            settle();
+            QCOMPARE(lastCall().planets, std::vector<int>{});
             QCOMPARE(list()->topLevelItemCount(), 8);
         }
     }
@@ -344,43 +396,78 @@ private slots:
         form1().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form1()));
         input::key(&form1(), Qt::Key_F8);
+        settle();
         QVERIFY(form1().ActionAccurate->isChecked());
-        QCOMPARE(calls.back().theory, Theory::Accurate);
+        QCOMPARE(lastCall().theory, Theory::Accurate);
         QCOMPARE(rowTexts(), expectedTexts({kFixedEvents.begin(), kFixedEvents.end() - 1}, Theory::Accurate));
         input::key(&form1(), Qt::Key_F8);
-        QCOMPARE(calls.back().theory, Theory::Model);
+        settle();
+        QCOMPARE(lastCall().theory, Theory::Model);
     }
 
-    void aDoubleClickOrEnterOnARowGoesToThatEventPausedAndLooksAtItsPlanet_data()
+    void theRowsOfTheRealSearchAreItsEvents()
+    {
+        const double from = mjdOf({2026, 12, 15});
+        form1().setModelTime(from);
+        pressF3();
+        const std::vector<SkyEvent> events = FindSkyEvents(from, mjdOf({2031, 12, 15}), {});
+        QVERIFY(events.size() > 50);
+        QCOMPARE(rowTexts(), expectedTexts(events));
+        for (int i = 0; i < list()->topLevelItemCount(); ++i)
+            QCOMPARE(EventsWindow::rowMjd(list()->topLevelItem(i)), events[std::size_t(i)].mjd);
+    }
+
+    void aDoubleClickOrEnterOnJupitersNextOppositionShowsTheSunTheEarthAndJupiterInLine_data()
     {
         QTest::addColumn<bool>("byEnter");
         QTest::newRow("double click") << false;
         QTest::newRow("Enter") << true;
     }
 
-    void aDoubleClickOrEnterOnARowGoesToThatEventPausedAndLooksAtItsPlanet()
+    void aDoubleClickOrEnterOnJupitersNextOppositionShowsTheSunTheEarthAndJupiterInLine()
     {
         QFETCH(bool, byEnter);
-        useRecordingFinder();
+        const double from = mjdOf({2026, 12, 15});
+        form1().setModelTime(from);
         play();
         pressF3();
-        QTreeWidgetItem* row = rowOf(51900.25, 5);
+        QTreeWidgetItem* row = nullptr;
+        for (int i = 0; i < list()->topLevelItemCount() && !row; ++i) {
+            QTreeWidgetItem* r = list()->topLevelItem(i);
+            if (r->text(EventsWindow::PlanetColumn) == QStringLiteral("Юпитер")
+                && r->text(EventsWindow::EventColumn) == QStringLiteral("противостояние"))
+                row = r;
+        }
         QVERIFY(row);
+        const double mjd = EventsWindow::rowMjd(row);
+        list()->scrollToItem(row);
         const QPointF at = list()->visualItemRect(row).center();
         input::click(list()->viewport(), at);
         QCOMPARE(list()->currentItem(), row);
-        QCOMPARE(form1().ModelTime, 51544.0); // a single click only selects
+        QCOMPARE(form1().ModelTime, from); // a single click only selects
         if (byEnter)
             input::key(list(), Qt::Key_Return);
         else
             input::click(list()->viewport(), at); // the second click of a double click
-        QCOMPARE(form1().ModelTime, 51900.25);
+        QCOMPARE(form1().ModelTime, mjd);
         QVERIFY(!form2().CBPlay->isChecked());
         QVERIFY(!form1().ModelRuns());
         QCOMPARE(form1().SelectedBody(), 5);
         QCOMPARE(form1().windowTitle(), QStringLiteral("Солнечная система :: Юпитер"));
-        QCOMPARE(form2().ModelDateText->text(), QString::fromStdString(FormatModelDate(51900.25)));
+        QCOMPARE(form2().ModelDateText->text(), QString::fromStdString(FormatModelDate(mjd)));
         QVERIFY(eventsWindow().isVisible()); // the window stays open for the next one
+
+        // Seen from the Earth, Jupiter stands opposite the Sun ...
+        const double apart = std::fmod(BodyInfoAt(5, mjd).geoLon - BodyInfoAt(0, mjd).geoLon + 360.0, 360.0);
+        QVERIFY2(std::fabs(apart - 180.0) < 1e-3, qPrintable(QString::number(apart, 'g', 12)));
+        // ... and in the drawn scene the Earth stands between the Sun, at the
+        // centre, and Jupiter, seen from above the ecliptic.
+        const glm::vec3 earth = form1().GLScene1.dc[3]->Position;
+        const glm::vec3 jupiter = form1().GLScene1.dc[5]->Position;
+        const double cross = double(earth.x) * jupiter.y - double(earth.y) * jupiter.x;
+        const double dot = double(earth.x) * jupiter.x + double(earth.y) * jupiter.y;
+        QVERIFY(dot > 0);
+        QVERIFY2(std::fabs(std::atan2(cross, dot)) < 1e-5, qPrintable(QString::number(std::atan2(cross, dot))));
     }
 };
 
