@@ -24,10 +24,10 @@ bool inner(int planet) { return planet < EarthPlanet; }
 // The figures of one planet at one instant that its events are the zeros
 // and maxima of, seen from the Earth in the ecliptic J2000 frame, radians.
 struct Sample {
-    bool valid = false;       // both positions exist and are finite
-    double lead = 0.0;        // geocentric longitude minus the Sun's, (-pi, pi]; east positive
-    double opposite = 0.0;    // the same minus pi, (-pi, pi]: zero at opposition
-    double elongation = 0.0;  // Sun-Earth-planet angle, [0, pi]
+    bool valid = false;         // both positions exist and are finite
+    double lead = 0.0;          // geocentric longitude minus the Sun's, (-pi, pi]; east positive
+    double opposite = 0.0;      // the same minus pi, (-pi, pi]: zero at opposition
+    double elongation = 0.0;    // Sun-Earth-planet angle, [0, pi]
     bool nearerThanSun = false; // the planet nearer to the Earth than the Sun is
 };
 
@@ -55,7 +55,10 @@ Sample sampleOf(const HelioPosition& earth, const HelioPosition& planet)
 
 class Search {
 public:
-    Search(const SkyPositionSource& positions) : m_positions(positions) {}
+    Search(const SkyPositionSource& positions)
+        : m_positions(positions)
+    {
+    }
 
     Sample at(int planet, double mjd) const
     {
@@ -69,8 +72,7 @@ public:
 
     // The instant in (a, b] where the sign of the figure changes, when it is
     // negative at exactly one of a and b.
-    template <class Figure>
-    double signChange(int planet, double a, double b, Figure figure) const
+    template <class Figure> double signChange(int planet, double a, double b, Figure figure) const
     {
         const bool negativeAtA = std::signbit(figure(at(planet, a)));
         for (;;) {
@@ -126,8 +128,8 @@ bool crossesZero(double before, double after)
 
 } // namespace
 
-std::vector<SkyEvent> FindSkyEventsOn(const SkyPositionSource& positions, double fromMjd, double toMjd,
-                                      const std::vector<int>& planets)
+std::vector<SkyEvent> FindSkyEventsOn(
+    const SkyPositionSource& positions, double fromMjd, double toMjd, const std::vector<int>& planets)
 {
     std::vector<SkyEvent> events;
     if (!std::isfinite(fromMjd) || !std::isfinite(toMjd) || fromMjd > toMjd) {
@@ -170,25 +172,24 @@ std::vector<SkyEvent> FindSkyEventsOn(const SkyPositionSource& positions, double
             History& h = history[i];
             if (now.valid && h.old.valid) {
                 if (crossesZero(h.old.lead, now.lead)) {
-                    const double when =
-                        search.signChange(planet, previous, t, [](const Sample& s) { return s.lead; });
+                    const double when = search.signChange(planet, previous, t, [](const Sample& s) { return s.lead; });
                     SkyEventKind kind = SkyEventKind::Conjunction;
                     if (inner(planet)) {
                         kind = search.at(planet, when).nearerThanSun ? SkyEventKind::InferiorConjunction
-                                                                    : SkyEventKind::SuperiorConjunction;
+                                                                     : SkyEventKind::SuperiorConjunction;
                     }
                     keep(when, planet, kind);
                 }
                 if (!inner(planet) && crossesZero(h.old.opposite, now.opposite)) {
                     keep(search.signChange(planet, previous, t, [](const Sample& s) { return s.opposite; }), planet,
-                         SkyEventKind::Opposition);
+                        SkyEventKind::Opposition);
                 }
-                if (inner(planet) && h.older.valid && h.older.elongation < h.old.elongation &&
-                    h.old.elongation >= now.elongation) {
+                if (inner(planet) && h.older.valid && h.older.elongation < h.old.elongation
+                    && h.old.elongation >= now.elongation) {
                     const double when = search.maximum(planet, previous - SkyEventStepDays, t);
                     keep(when, planet,
-                         search.at(planet, when).lead > 0.0 ? SkyEventKind::GreatestElongationEast
-                                                            : SkyEventKind::GreatestElongationWest);
+                        search.at(planet, when).lead > 0.0 ? SkyEventKind::GreatestElongationEast
+                                                           : SkyEventKind::GreatestElongationWest);
                 }
             }
             h.older = h.old;
@@ -204,9 +205,9 @@ std::vector<SkyEvent> FindSkyEventsOn(const SkyPositionSource& positions, double
 
 std::vector<SkyEvent> FindSkyEvents(double fromMjd, double toMjd, const std::vector<int>& planets, Theory theory)
 {
-    return FindSkyEventsOn([theory](int planet, double mjd,
-                                    HelioPosition& out) { return BodyPosition(theory, planet, mjd, out); },
-                           fromMjd, toMjd, planets);
+    return FindSkyEventsOn(
+        [theory](int planet, double mjd, HelioPosition& out) { return BodyPosition(theory, planet, mjd, out); },
+        fromMjd, toMjd, planets);
 }
 
 std::string_view SkyEventName(SkyEventKind kind)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package of the viewer and the planet-positions tool into
-# build/ and prints its path. Install it with `apt-get install ./<file>.deb`.
+# Builds the Debian package of the viewer and the planet-positions and
+# planet-events tools into build/ and prints its path. Install it with
+# `apt-get install ./<file>.deb`.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -8,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 # Only what the package holds; the tests and benchmarks are not built for it.
-cmake --build "$build" --target solar-system planet-positions -j"$(nproc)" >/dev/null
+cmake --build "$build" --target solar-system planet-positions planet-events -j"$(nproc)" >/dev/null
 if ! log=$(cd "$build" && cpack -G DEB 2>&1); then
   printf '%s\n' "$log" >&2
   exit 1

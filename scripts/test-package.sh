@@ -65,6 +65,8 @@ dpkg-query -W -f='${Status}' solar-system | grep -q "install ok installed" || fa
 /usr/bin/planet-positions 51544.5 >"$root/build/planet-positions.csv"
 [ "$(wc -l <"$root/build/planet-positions.csv")" -eq 10 ] || fail "planet-positions 51544.5 did not print nine planets"
 grep -q '^51544.5,3,Earth,' "$root/build/planet-positions.csv" || fail "planet-positions printed no Earth"
+/usr/bin/planet-events 2027-01-01 2027-03-01 jupiter | grep -q ',2027-02-11T[0-9:]*,5,Jupiter,opposition$' ||
+  fail "planet-events did not print Jupiter's opposition of 2027"
 
 # The installed viewer runs for a second; its window carries the class the
 # desktop entry names and the icon at the small and large sizes.

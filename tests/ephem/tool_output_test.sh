@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# The built planet-positions and ephem-accuracy where their output cannot be
-# written: standard output on a full device or closed, and a CSV file whose
+# The built planet-positions, ephem-accuracy and planet-events where their
+# output cannot be written: standard output on a full device or closed, and a CSV file whose
 # write fails part way. Each must exit with 1 and say why in one line on
 # standard error, and a CSV file that existed must be left as it was. Then
 # the CSV file's replacement through a link and into a pipe.
-# Called as tool_output_test.sh PLANET_POSITIONS EPHEM_ACCURACY WORK_DIR
+# Called as tool_output_test.sh PLANET_POSITIONS EPHEM_ACCURACY WORK_DIR PLANET_EVENTS
 set -uo pipefail
 positions=$1
 accuracy=$2
 work=$3
+events=$4
 rm -rf "$work"
 mkdir -p "$work"
 failed=0
@@ -37,6 +38,10 @@ expect_failure "planet-positions >&-" ": cannot write the output: $closed"
 expect_failure "ephem-accuracy >/dev/full" ": cannot write the output: $full"
 "$accuracy" --help >&- 2>"$work/err"; status=$?
 expect_failure "ephem-accuracy --help >&-" ": cannot write the output: $closed"
+"$events" 2027-01-01 2028-01-01 >/dev/full 2>"$work/err"; status=$?
+expect_failure "planet-events >/dev/full" ": cannot write the output: $full"
+"$events" --version >&- 2>"$work/err"; status=$?
+expect_failure "planet-events --version >&-" ": cannot write the output: $closed"
 
 # A CSV file that already holds a finished run: a run whose write fails (the
 # file size limit of 8 KiB; the signal that limit raises is ignored, so the

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch DESTDIR under /usr and compares the files
-# it gets with the list a package may hold: the two programs, their pages and
+# it gets with the list a package may hold: the three programs, their pages and
 # the desktop files, nothing of the tests or the benchmarks.
 # Usage: check-install.sh CMAKE BUILD_DIR APP_ID EXPECTED_LIST
 set -euo pipefail
@@ -13,7 +13,7 @@ diff -u --label expected --label installed \
   <(sed "s/@ID@/$id/g" "$expected" | sort) \
   <(cd "$dest" && find . ! -type d | sed 's/^\.//' | sort)
 
-for program in solar-system planet-positions; do
+for program in solar-system planet-positions planet-events; do
   [ -x "$dest/usr/bin/$program" ] || { echo "FAIL: /usr/bin/$program is not executable" >&2; exit 1; }
 done
 # AppStream's view of the installed tree: the metainfo's launchable names a

@@ -1,0 +1,201 @@
+#include "PlanetEventsTool.h"
+
+#include "ModelDate.h"
+#include "SkyEvents.h"
+#include "ToolNumbers.h"
+#include "ToolOutput.h"
+#include "UEphem.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int UsageError = 2;
+constexpr int EarthPlanet = 3;
+
+#ifndef SOLAR_VERSION
+#define SOLAR_VERSION "unknown"
+#endif
+
+std::string usage(const char* program)
+{
+    std::string text = "Usage: ";
+    text += program;
+    text += " FROM TO [PLANET ...]\n"
+            "Prints the oppositions and conjunctions of the planets, and the greatest\n"
+            "elongations of Mercury and Venus, between two dates as CSV\n"
+            "(mjd,date,planet,name,event), in time order, as the viewer's model places the\n"
+            "planets: geocentric ecliptic J2000 longitudes of the planet and the Sun, without\n"
+            "light time or aberration. Each instant is within a minute of the model's own.\n"
+            "\n"
+            "FROM and TO are Modified Julian Dates written as plain numbers (61406.5), calendar\n"
+            "dates in UT (2027-01-01 or 2027-01-01T12:30:00; Gregorian from 1582-10-15,\n"
+            "Julian before) or now, the system clock's time; FROM <= TO, at most 1000 years\n"
+            "apart, both from -1e12 to 1e12. An event at FROM or TO itself is listed.\n"
+            "A PLANET is a number 1 to 9 other than 3 (the Earth) or an English name in any\n"
+            "case (mars, Jupiter); without one, every planet but the Earth.\n"
+            "\n"
+            "Events: opposition and conjunction (Mars to Pluto), inferior conjunction,\n"
+            "superior conjunction, greatest elongation east and greatest elongation west\n"
+            "(Mercury and Venus). The date column is the instant in UT to the second.\n"
+            "\n"
+            "  -h, --help     show this text and exit\n"
+            "  --version      show the version and exit\n"
+            "\n"
+            "Exit status: 0 on success, 2 for a bad command line (a date that cannot be read,\n"
+            "FROM after TO, a span over 1000 years, an unknown planet or option), 1 when the\n"
+            "output cannot be written.\n";
+    return text;
+}
+
+// The system clock's time as an MJD (days, UT; the clock counts UTC), to
+// the whole second, as the date window's "Сейчас" takes it: the same "now"
+// gives the same events in both.
+double nowMjd()
+{
+    using namespace std::chrono;
+    const auto seconds = floor<std::chrono::seconds>(system_clock::now()).time_since_epoch().count();
+    return 40587.0 + double(seconds / 86400) + double(seconds % 86400) / 86400.0; // 40587: 1970-01-01
+}
+
+std::optional<double> readDate(std::string_view text)
+{
+    double mjd = 0.0;
+    if (ParseFiniteNumber(text, mjd)) {
+        return mjd;
+    }
+    return text == "now" ? std::optional<double>(nowMjd()) : ParseModelDate(text);
+}
+
+// Planet 1..9 but the Earth, by number or by English name in any case.
+std::optional<int> readPlanet(std::string_view text)
+{
+    for (int planet = 1; planet <= PlanetCount; ++planet) {
+        const std::string_view name = PlanetName(planet);
+        const bool named = std::equal(text.begin(), text.end(), name.begin(), name.end(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
+        if (planet != EarthPlanet && (named || text == std::to_string(planet))) {
+            return planet;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string shortest(double mjd)
+{
+    std::string text;
+    AppendShortest(text, mjd);
+    return text;
+}
+
+// "YYYY-MM-DDTHH:MM:SS" in UT, as ParseModelDate reads it back: at least
+// four digits of the year, a '-' before year 0.
+std::string isoDate(double mjd)
+{
+    const std::optional<ModelCalendarDate> date = ModelDateFromMjd(mjd);
+    if (!date) {
+        return {};
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%04lld-%02d-%02dT%02d:%02d:%02d", date->year < 0 ? "-" : "",
+        static_cast<long long>(date->year < 0 ? -date->year : date->year), date->month, date->day, date->hour,
+        date->minute, date->second);
+    return text;
+}
+
+} // namespace
+
+int RunPlanetEvents(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+    const char* const program = argc > 0 && argv[0] != nullptr ? argv[0] : "planet-events";
+
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            return WriteToolOutput(out, usage(program), err, program) ? 0 : 1;
+        }
+        if (arg == "--version") {
+            return WriteToolOutput(out, "planet-events " SOLAR_VERSION "\n", err, program) ? 0 : 1;
+        }
+    }
+
+    std::vector<std::string_view> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        // A negative MJD is a date, not an option.
+        double number = 0.0;
+        if (arg.size() > 1 && arg[0] == '-' && !ParseFiniteNumber(arg, number) && !ParseModelDate(arg)) {
+            err << program << ": unknown option '" << arg << "'; see " << program << " --help\n";
+            return UsageError;
+        }
+        positional.push_back(arg);
+    }
+    if (positional.size() < 2) {
+        err << program << ": give the dates FROM and TO, e.g. " << program << " 2026-12-15 2031-12-15\n";
+        return UsageError;
+    }
+
+    double ends[2] = {0.0, 0.0};
+    for (int i = 0; i < 2; ++i) {
+        const std::optional<double> mjd = readDate(positional[static_cast<std::size_t>(i)]);
+        if (!mjd) {
+            err << program << ": '" << positional[static_cast<std::size_t>(i)]
+                << "' is not a finite Modified Julian Date nor a calendar date; give dates as plain numbers, "
+                   "e.g. 61406.5, as 2027-01-01 or 2027-01-01T12:30:00 (UT), or now\n";
+            return UsageError;
+        }
+        if (std::fabs(*mjd) > ModelDateLimit) {
+            err << program << ": MJD " << shortest(*mjd) << " is beyond the dates the positions are computed for, -"
+                << shortest(ModelDateLimit) << " to " << shortest(ModelDateLimit) << '\n';
+            return UsageError;
+        }
+        ends[i] = *mjd;
+    }
+    if (ends[0] > ends[1]) {
+        err << program << ": FROM (MJD " << shortest(ends[0]) << ") is after TO (MJD " << shortest(ends[1])
+            << "); give the earlier date first\n";
+        return UsageError;
+    }
+    if (ends[1] - ends[0] > PlanetEventsMaxSpanDays) {
+        err << program << ": the span from MJD " << shortest(ends[0]) << " to " << shortest(ends[1])
+            << " is longer than 1000 years; ask for it in parts\n";
+        return UsageError;
+    }
+
+    std::vector<int> planets;
+    for (std::size_t i = 2; i < positional.size(); ++i) {
+        const std::optional<int> planet = readPlanet(positional[i]);
+        if (!planet) {
+            err << program << ": '" << positional[i]
+                << "' is not a planet; give 1, 2 or 4 to 9, or a name such as Mars (the Earth has no events "
+                   "seen from itself)\n";
+            return UsageError;
+        }
+        planets.push_back(*planet);
+    }
+
+    std::string table = "mjd,date,planet,name,event\n";
+    for (const SkyEvent& event : FindSkyEvents(ends[0], ends[1], planets)) {
+        AppendShortest(table, event.mjd);
+        table += ',';
+        table += isoDate(event.mjd);
+        table += ',';
+        AppendShortest(table, event.planet);
+        table += ',';
+        table += PlanetName(event.planet);
+        table += ',';
+        table += SkyEventName(event.kind);
+        table += '\n';
+    }
+    return WriteToolOutput(out, table, err, program) ? 0 : 1;
+}

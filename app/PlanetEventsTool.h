@@ -1,0 +1,28 @@
+#pragma once
+// planet-events: the oppositions, conjunctions and greatest elongations of
+// the model's planets in a span of dates, as CSV.
+
+#include <iosfwd>
+
+// Runs the tool with the command line argv[0..argc-1]: "FROM TO [PLANET
+// ...]". FROM and TO are each a Modified Julian Date (days), a calendar date
+// in UT as ParseModelDate reads it ("2030-01-01", "2030-01-01T12:30:00") or
+// "now", the system clock's time to the second, as the date window takes it;
+// FROM <= TO, at most PlanetEventsMaxSpanDays apart, both within
+// +-ModelDateLimit days. A PLANET is a number 1..9 other than 3 or an English
+// name ("mars", "Mars"); none means every planet but the Earth. Writes the
+// header "mjd,date,planet,name,event", then one line per event of
+// FindSkyEvents with FROM <= mjd <= TO, in time order: the MJD in the
+// shortest form that reads back to the same double, the date in UT to the
+// second ("2027-02-11T05:31:44"), the planet's number and English name and
+// SkyEventName.
+// "-h"/"--help" writes the usage and "--version" the version to out instead.
+// Returns 0; 2 for a bad command line (a date that cannot be read, FROM after
+// TO, a span too long, an unknown planet or option, a missing or extra
+// date), after one line naming it on err and nothing on out; 1 when out
+// cannot be written, after one line on err saying why.
+int RunPlanetEvents(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+// The longest span the tool searches, days: a thousand Julian years, some
+// 26000 events found in about a second.
+inline constexpr double PlanetEventsMaxSpanDays = 365250.0;

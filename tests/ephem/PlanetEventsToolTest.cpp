@@ -1,0 +1,205 @@
+// The planet-events command-line tool: its rows against the finder, its
+// arguments, and its refusals.
+
+#include "PlanetEventsTool.h"
+#include "ModelDate.h"
+#include "SkyEvents.h"
+#include "ToolRun.h"
+#include "UEphem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+ToolRun runTool(std::vector<const char*> args) { return RunTool(RunPlanetEvents, "planet-events", std::move(args)); }
+
+std::vector<std::string> split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream stream(text);
+    while (std::getline(stream, part, separator)) {
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+// The table's rows read back as events; fails the test on a malformed row.
+std::vector<SkyEvent> readRows(const ToolRun& run)
+{
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    const std::vector<std::string> lines = split(run.out, '\n');
+    EXPECT_FALSE(lines.empty());
+    EXPECT_EQ(lines.empty() ? "" : lines[0], "mjd,date,planet,name,event");
+    std::vector<SkyEvent> events;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        const std::vector<std::string> fields = split(lines[i], ',');
+        EXPECT_EQ(fields.size(), 5u);
+        if (fields.size() != 5u) {
+            continue;
+        }
+        const double mjd = std::strtod(fields[0].c_str(), nullptr);
+        const int planet = std::atoi(fields[2].c_str());
+        // The date is the instant to the second, in a form the date parser
+        // reads back.
+        const std::optional<double> date = ParseModelDate(fields[1]);
+        EXPECT_TRUE(date.has_value());
+        EXPECT_NEAR(date.value_or(0.0), mjd, 0.5 / 86400.0 + 1e-9);
+        EXPECT_EQ(fields[3], PlanetName(planet));
+        SkyEvent event {mjd, planet, SkyEventKind::Opposition};
+        bool named = false;
+        for (const SkyEventKind kind : {SkyEventKind::Opposition, SkyEventKind::Conjunction,
+                 SkyEventKind::InferiorConjunction, SkyEventKind::SuperiorConjunction,
+                 SkyEventKind::GreatestElongationEast, SkyEventKind::GreatestElongationWest}) {
+            if (fields[4] == SkyEventName(kind)) {
+                event.kind = kind;
+                named = true;
+            }
+        }
+        EXPECT_TRUE(named);
+        events.push_back(event);
+    }
+    EXPECT_EQ(run.out.back(), '\n');
+    return events;
+}
+
+void expectSameEvents(const std::vector<SkyEvent>& printed, const std::vector<SkyEvent>& found)
+{
+    ASSERT_EQ(printed.size(), found.size());
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        EXPECT_EQ(printed[i].mjd, found[i].mjd) << i;
+        EXPECT_EQ(printed[i].planet, found[i].planet) << i;
+        EXPECT_EQ(printed[i].kind, found[i].kind) << i;
+    }
+}
+
+} // namespace
+
+// Five years of every planet: exactly the finder's events, bit for bit, in
+// time order, every opposition and conjunction of the outer planets among
+// them.
+TEST(PlanetEventsTool, ListsTheFindersEventsInTimeOrder)
+{
+    const std::vector<SkyEvent> printed = readRows(runTool({"2026-12-15", "2031-12-15"}));
+    const std::vector<SkyEvent> found = FindSkyEvents(*ParseModelDate("2026-12-15"), *ParseModelDate("2031-12-15"), {});
+    expectSameEvents(printed, found);
+    EXPECT_TRUE(std::is_sorted(
+        printed.begin(), printed.end(), [](const SkyEvent& a, const SkyEvent& b) { return a.mjd < b.mjd; }));
+    for (int planet = 4; planet <= 9; ++planet) {
+        for (const SkyEventKind kind : {SkyEventKind::Opposition, SkyEventKind::Conjunction}) {
+            // At least four of each in five years: one a synodic period, at
+            // most 2.2 years for Mars.
+            const auto count = std::count_if(printed.begin(), printed.end(),
+                [&](const SkyEvent& e) { return e.planet == planet && e.kind == kind; });
+            EXPECT_GE(count, planet == 4 ? 2 : 4) << PlanetName(planet) << ' ' << SkyEventName(kind);
+        }
+    }
+    // The example of the documentation.
+    const ToolRun run = runTool({"2027-01-01", "2027-03-01", "jupiter"});
+    EXPECT_EQ(run.out, "mjd,date,planet,name,event\n61447.23036813736,2027-02-11T05:31:44,5,Jupiter,opposition\n");
+}
+
+TEST(PlanetEventsTool, TakesPlanetsByNumberOrNameInAnyCase)
+{
+    const double from = *ParseModelDate("2027-01-01");
+    const double to = *ParseModelDate("2030-01-01");
+    const struct {
+        std::vector<const char*> planets;
+        std::vector<int> expected;
+    } cases[] = {
+        {{"4", "5"}, {4, 5}},
+        {{"mars", "JUPITER"}, {4, 5}},
+        {{"Venus", "2", "venus"}, {2}},
+        {{"9", "Mercury"}, {1, 9}},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> args {"2027-01-01", "2030-01-01"};
+        args.insert(args.end(), c.planets.begin(), c.planets.end());
+        SCOPED_TRACE(c.planets.front());
+        expectSameEvents(readRows(runTool(args)), FindSkyEvents(from, to, c.expected));
+    }
+}
+
+// Either end may be a number, a calendar date or now, and an event exactly
+// at an end is listed.
+TEST(PlanetEventsTool, TakesDatesAsPlanetPositionsDoAndKeepsAnEventAtEitherEnd)
+{
+    EXPECT_EQ(runTool({"2027-01-01T12:00:00", "2028-01-01"}).out, runTool({"61406.5", "61771"}).out);
+
+    const std::vector<std::string> lines = split(runTool({"2027-01-01", "2028-01-01", "mars"}).out, '\n');
+    ASSERT_EQ(lines.size(), 2u);
+    const std::string mjd = split(lines[1], ',')[0];
+    for (const auto& [from, to] : {std::pair {mjd, mjd}, {mjd, std::string("2028-01-01")}, {"2027-01-01", mjd}}) {
+        EXPECT_EQ(runTool({from.c_str(), to.c_str(), "4"}).out, lines[0] + '\n' + lines[1] + '\n');
+    }
+
+    const auto mjdOf = [](std::chrono::system_clock::time_point t) {
+        return 40587.0 + std::chrono::duration<double>(t.time_since_epoch()).count() / 86400.0;
+    };
+    const double before = mjdOf(std::chrono::system_clock::now());
+    const std::vector<SkyEvent> events = readRows(runTool({"now", std::to_string(before + 365.25).c_str()}));
+    ASSERT_FALSE(events.empty());
+    EXPECT_GE(events.front().mjd, before - 1.0 / 86400.0);
+}
+
+TEST(PlanetEventsTool, RefusesABadCommandLineWithOneLineAndStatusTwo)
+{
+    const struct {
+        std::vector<const char*> args;
+        const char* says;
+    } cases[] = {
+        {{}, "give the dates FROM and TO"},
+        {{"2027-01-01"}, "give the dates FROM and TO"},
+        {{"2028-01-01", "2027-01-01"}, "is after TO"},
+        {{"2027-02-30", "2028-01-01"}, "'2027-02-30'"},
+        {{"2027-01-01", "soon"}, "'soon'"},
+        {{"nan", "1"}, "'nan'"},
+        {{"0", "1e13"}, "beyond the dates"},
+        {{"2000-01-01", "3000-01-09"}, "longer than 1000 years"},
+        {{"2027-01-01", "2028-01-01", "earth"}, "'earth'"},
+        {{"2027-01-01", "2028-01-01", "3"}, "'3'"},
+        {{"2027-01-01", "2028-01-01", "10"}, "'10'"},
+        {{"2027-01-01", "2028-01-01", "Mars", "Vulcan"}, "'Vulcan'"},
+        {{"2027-01-01", "2028-01-01", ""}, "''"},
+        {{"--accurately", "2027-01-01", "2028-01-01"}, "'--accurately'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const ToolRun run = runTool(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.rfind("planet-events: ", 0), 0u) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "want exactly one line: " << run.err;
+    }
+    // Exactly 1000 Julian years is allowed; a negative MJD is a date.
+    EXPECT_EQ(runTool({"2000-01-01T12:00:00", "3000-01-01T12:00:00", "neptune"}).status, 0);
+    EXPECT_EQ(runTool({"-10", "400", "mars"}).status, 0);
+}
+
+TEST(PlanetEventsTool, HelpAndVersionGoToStandardOutput)
+{
+    for (const std::vector<const char*>& args :
+        {std::vector<const char*> {"--help"}, {"2027-01-01", "-h"}, {"bad", "2027-01-01", "--help"}}) {
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.err.empty());
+        EXPECT_EQ(run.out.rfind("Usage: planet-events FROM TO [PLANET ...]\n", 0), 0u) << run.out;
+        EXPECT_NE(run.out.find("1000 years"), std::string::npos) << "the limit is stated";
+    }
+    const ToolRun run = runTool({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("planet-events ", 0), 0u);
+    EXPECT_EQ(run.out.find('\n'), run.out.size() - 1);
+}
