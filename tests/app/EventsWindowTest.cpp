@@ -11,6 +11,7 @@
 #include "EventsWindow.h"
 #include "GLSceneViewer.h"
 #include "ModelDate.h"
+#include "PlanetEventsTool.h"
 #include "Startup.h"
 #include "UserInput.h"
 
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 Q_DECLARE_METATYPE(SkyEventKind)
 
@@ -405,7 +407,7 @@ private slots:
         QCOMPARE(lastCall().theory, Theory::Model);
     }
 
-    void theRowsOfTheRealSearchAreItsEvents()
+    void theRowsOfTheRealSearchAreItsEventsAndPlanetEventsLines()
     {
         const double from = mjdOf({2026, 12, 15});
         form1().setModelTime(from);
@@ -413,8 +415,32 @@ private slots:
         const std::vector<SkyEvent> events = FindSkyEvents(from, mjdOf({2031, 12, 15}), {});
         QVERIFY(events.size() > 50);
         QCOMPARE(rowTexts(), expectedTexts(events));
-        for (int i = 0; i < list()->topLevelItemCount(); ++i)
-            QCOMPARE(EventsWindow::rowMjd(list()->topLevelItem(i)), events[std::size_t(i)].mjd);
+
+        // planet-events for the same span: "mjd,date,planet,name,event", a
+        // line per row, the same instants, planets and events.
+        const char* const argv[] = {"planet-events", "2026-12-15", "2031-12-15"};
+        std::ostringstream out, err;
+        QCOMPARE(RunPlanetEvents(3, argv, out, err), 0);
+        QStringList lines = QString::fromStdString(out.str()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.takeFirst(), QStringLiteral("mjd,date,planet,name,event"));
+        QCOMPARE(lines.size(), list()->topLevelItemCount());
+        for (int i = 0; i < lines.size(); ++i) {
+            const QStringList fields = lines[i].split(QLatin1Char(','));
+            const QTreeWidgetItem* row = list()->topLevelItem(i);
+            QCOMPARE(EventsWindow::rowMjd(row), fields[0].toDouble());
+            QCOMPARE(EventsWindow::rowPlanet(row), fields[2].toInt());
+            QCOMPARE(row->text(EventsWindow::DateColumn),
+                     QString::fromStdString(FormatModelDate(fields[0].toDouble())));
+            const QString kind = row->text(EventsWindow::EventColumn);
+            QString named;
+            for (SkyEventKind k : {SkyEventKind::Opposition, SkyEventKind::Conjunction, SkyEventKind::InferiorConjunction,
+                                   SkyEventKind::SuperiorConjunction, SkyEventKind::GreatestElongationEast,
+                                   SkyEventKind::GreatestElongationWest}) {
+                if (fromView(SkyEventName(k)) == fields[4])
+                    named = EventsWindow::eventText(k);
+            }
+            QCOMPARE(kind, named);
+        }
     }
 
     void aDoubleClickOrEnterOnJupitersNextOppositionShowsTheSunTheEarthAndJupiterInLine_data()
