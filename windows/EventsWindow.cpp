@@ -69,8 +69,14 @@ EventsWindow::EventsWindow(SkyEventFinder finder, QWidget* parent) : QDialog(par
     layout->addWidget(EventsList, 2, 0, 1, 4);
     resize(640, 440);
 
-    connect(YearsField, &QSpinBox::valueChanged, this, &EventsWindow::fill);
-    connect(OnlySelected, &QCheckBox::toggled, this, &EventsWindow::fill);
+    // A hidden window searches when it is opened next, on the date it is
+    // opened on.
+    const auto refill = [this] {
+        if (isVisible())
+            fill();
+    };
+    connect(YearsField, &QSpinBox::valueChanged, this, refill);
+    connect(OnlySelected, &QCheckBox::toggled, this, refill);
     // Double click and Enter both activate a row; the window stays open, so
     // that the next event is one more activation away.
     connect(EventsList, &QTreeWidget::itemActivated, this,
