@@ -183,10 +183,10 @@ void EventsWindow::fill()
     m_spanText = QStringLiteral("С %1 по %2 (UT)").arg(dateText(from), dateText(to));
     SpanText->setText(m_spanText + QStringLiteral(", поиск…"));
 
-    // A hundred years of every planet take a third of a second with the
-    // model's positions and longer with the planetary theories: the search
-    // runs on a thread of its own, and the window takes the rows of the last
-    // one started when it ends. An earlier search still running is left to
+    // A hundred years of every planet took a third to two thirds of a second
+    // with the model's positions on a busy two-core machine, far too long to
+    // hold the windows still: the search runs on a thread of its own, and the
+    // window takes the rows of the last one started when it ends. An earlier search still running is left to
     // end and its rows are dropped.
     const int search = ++m_search;
     auto found = std::make_shared<std::vector<FoundEvent>>();
