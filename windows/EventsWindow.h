@@ -36,7 +36,8 @@ public:
     enum Column { DateColumn, PlanetColumn, EventColumn, DistanceColumn };
 
     explicit EventsWindow(SkyEventFinder finder = FindSkyEvents, QWidget* parent = nullptr);
-    // Waits for the searches still running: they hold what they report to.
+    // Waits for the searches still running: their threads are this
+    // window's children, and a thread must not be destroyed while it runs.
     ~EventsWindow() override;
 
     // The window opened on the events from mjd (days, UT) on: shown, in
