@@ -53,9 +53,10 @@ Sample sampleOf(const HelioPosition& earth, const HelioPosition& planet)
     return s;
 }
 
+// Samples and refinements of one search, on one source of positions.
 class Search {
 public:
-    Search(const SkyPositionSource& positions)
+    explicit Search(const SkyPositionSource& positions)
         : m_positions(positions)
     {
     }
