@@ -309,11 +309,12 @@ private slots:
         // Not beyond a hundred years, nor below one.
         input::key(years, Qt::Key_Up);
         QCOMPARE(years->value(), 100);
+        const std::size_t searches = calls.size();
         input::key(years, Qt::Key_A, {}, Qt::ControlModifier);
         input::type(years, QStringLiteral("0"));
         settle();
-        QVERIFY(years->value() >= 1);
-        QVERIFY(lastCall().to > lastCall().from);
+        QCOMPARE(years->value(), 100);
+        QCOMPARE(calls.size(), searches);
     }
 
     void aSlowSearchDoesNotReplaceTheRowsOfALaterOne()
