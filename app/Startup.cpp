@@ -6,6 +6,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -48,6 +49,17 @@ void ConnectHelpWindow(TForm1& form1, HelpWindow& helpWindow)
     QObject::connect(&form1, &TForm1::helpRequested, &helpWindow, &HelpWindow::showHelp);
 }
 
+void ConnectEventsWindow(TForm1& form1, EventsWindow& eventsWindow)
+{
+    eventsWindow.setBody(form1.SelectedBody());
+    eventsWindow.setTheory(form1.ActionAccurate->isChecked() ? Theory::Accurate : Theory::Model);
+    QObject::connect(&form1, &TForm1::eventsWindowRequested, &eventsWindow, &EventsWindow::showFrom);
+    QObject::connect(&form1, &TForm1::selectedBodyChanged, &eventsWindow, &EventsWindow::setBody);
+    QObject::connect(form1.ActionAccurate, &QAction::toggled, &eventsWindow,
+                     [&eventsWindow](bool on) { eventsWindow.setTheory(on ? Theory::Accurate : Theory::Model); });
+    QObject::connect(&eventsWindow, &EventsWindow::eventChosen, &form1, &TForm1::GoToEvent);
+}
+
 TApplicationWindows CreateApplicationWindows()
 {
     TApplicationWindows w;
@@ -59,11 +71,14 @@ TApplicationWindows CreateApplicationWindows()
     w.HelpForm = std::make_unique<HelpWindow>();
     w.HelpForm->setAccuracyReportPath(AccuracyReportPath());
     ConnectHelpWindow(*w.Form1, *w.HelpForm);
-    // Closing the settings, the date or the help window only hides it; the
-    // main window alone ends the program.
+    w.EventsForm = std::make_unique<EventsWindow>();
+    ConnectEventsWindow(*w.Form1, *w.EventsForm);
+    // Closing any window but the main one only hides it; the main window
+    // alone ends the program.
     w.Form2->setAttribute(Qt::WA_QuitOnClose, false);
     w.DateForm->setAttribute(Qt::WA_QuitOnClose, false);
     w.HelpForm->setAttribute(Qt::WA_QuitOnClose, false);
+    w.EventsForm->setAttribute(Qt::WA_QuitOnClose, false);
     w.Form1->Edit2Change(w.Form2->planetSizeText());
     w.Form1->WaitForOpenGLCheck();
     return w;
@@ -89,6 +104,7 @@ int RunApplication(const TErrorReport& report, const TIconSource& windowIcon)
             windows.Form2->hide();
             windows.DateForm->hide();
             windows.HelpForm->hide();
+            windows.EventsForm->hide();
             form1->hide();
             status = 1;
             giveIcon();

@@ -3,6 +3,7 @@
 
 #include "DateWindow.h"
 #include "HelpWindow.h"
+#include "EventsWindow.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -16,8 +17,9 @@
 struct TApplicationWindows {
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<TForm2> Form2;
-    std::unique_ptr<DateWindow> DateForm; // "Дата модели", made hidden after the other two
-    std::unique_ptr<HelpWindow> HelpForm; // "Справка", made hidden last
+    std::unique_ptr<DateWindow> DateForm;     // "Дата модели", made hidden after the other two
+    std::unique_ptr<HelpWindow> HelpForm;     // "Справка", made hidden after the date window
+    std::unique_ptr<EventsWindow> EventsForm; // "События", made hidden after the help window
 };
 
 // Wires the settings window to the main window: the main window takes the
@@ -34,9 +36,15 @@ void ConnectDateWindow(TForm1& form1, DateWindow& dateWindow);
 // the main window's request.
 void ConnectHelpWindow(TForm1& form1, HelpWindow& helpWindow);
 
+// Wires the events window to the main window: the main window's request
+// opens it on the model date, it follows the selected body and the switch of
+// accurate positions, and an event chosen there moves the model to it,
+// paused, looking at its planet.
+void ConnectEventsWindow(TForm1& form1, EventsWindow& eventsWindow);
+
 // Creates the main window (its FormCreate traces the orbits), then the hidden
-// settings, date and help windows, connects them, then applies the body sizes
-// from the settings' fields.
+// settings, date and events windows, connects them, then applies the body
+// sizes from the settings' fields.
 // Throws EOpenGLError, once both windows stand, when OpenGL cannot draw the
 // viewer: the main window finds that out while they are built.
 TApplicationWindows CreateApplicationWindows();

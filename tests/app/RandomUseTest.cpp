@@ -4,8 +4,9 @@
 // turning and time keys, the context menu, hostile text in the three fields, the
 // switches, closing and reopening the settings, resizing and minimising, and
 // the date window opened by F5 or the menu with keys, pastes and clicks in it,
-// the snapshot's file dialog (Ctrl+S or the menu, left by Escape) and the
-// help window (F1 or the menu).
+// the snapshot's file dialog (Ctrl+S or the menu, left by Escape), the help
+// window (F1 or the menu), and the events window opened by F3 or the menu,
+// its span changed, its switch clicked and a random row activated.
 // Nothing may crash, the model and camera must stay finite throughout, and a
 // fixed recovery sequence must give back the start-up picture.
 
@@ -26,6 +27,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <glm/common.hpp>
@@ -384,6 +387,78 @@ private:
         }
     }
 
+    // The events window opened by F3 on the main window or by its menu item.
+    void openEventsWindow()
+    {
+        closeMenu();
+        EventsWindow& window = *w.EventsForm;
+        if (chance(0.5)) {
+            QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+                form1().windowHandle(), Qt::WindowNoState);
+            form1().activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form1()));
+            input::key(&form1(), Qt::Key_F3);
+        } else {
+            chooseFromMenu(form1().ActionEvents);
+        }
+        QTRY_VERIFY(window.isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        count(3);
+    }
+
+    // The span typed or stepped, the switch clicked, a random row double
+    // clicked or entered, keys in the list, then the window closed or left
+    // open. A search may still be running as the next action comes.
+    void eventsWindowUse()
+    {
+        EventsWindow& window = *w.EventsForm;
+        if (!window.isVisible())
+            openEventsWindow();
+        for (int i = uniform(1, 8); i > 0 && window.isVisible(); --i) {
+            switch (uniform(0, 5)) {
+            case 0: {
+                QSpinBox* years = window.YearsField;
+                years->setFocus();
+                input::key(years, Qt::Key_A, {}, Qt::ControlModifier);
+                // Short spans: a long one is searched as long as the test
+                // runs, over and over, under the sanitizers too.
+                input::type(years, QString::number(pick({0, 1, 2, 5, 10, 101})));
+                break;
+            }
+            case 1:
+                window.YearsField->setFocus();
+                input::key(window.YearsField, pick({Qt::Key_Up, Qt::Key_Down}));
+                break;
+            case 2: input::click(window.OnlySelected, window.OnlySelected->rect().center()); break;
+            case 3: {
+                QTRY_VERIFY(!window.searching());
+                QTreeWidget* list = window.EventsList;
+                if (list->topLevelItemCount() == 0)
+                    break;
+                QTreeWidgetItem* row = list->topLevelItem(uniform(0, list->topLevelItemCount() - 1));
+                list->scrollToItem(row);
+                const QPointF at = list->visualItemRect(row).center();
+                input::click(list->viewport(), at);
+                if (chance(0.5))
+                    input::click(list->viewport(), at);
+                else
+                    input::key(list, Qt::Key_Return);
+                break;
+            }
+            case 4:
+                window.EventsList->setFocus();
+                input::key(window.EventsList,
+                           pick({Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home, Qt::Key_Return}));
+                break;
+            default:
+                QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                    window.windowHandle());
+                break;
+            }
+            count();
+        }
+    }
+
     // Settings back to their defaults through the settings window, the model
     // stopped at its first frame, the camera and the system back where they
     // start, the window at its start-up size.
@@ -393,6 +468,11 @@ private:
         if (w.DateForm->isVisible())
             input::key(w.DateForm->DateField, Qt::Key_Escape);
         QVERIFY(!w.DateForm->isVisible());
+        QTRY_VERIFY(!w.EventsForm->searching());
+        if (w.EventsForm->isVisible())
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                w.EventsForm->windowHandle());
+        QVERIFY(!w.EventsForm->isVisible());
         QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
             form1().windowHandle(), Qt::WindowNoState);
         input::resizeWindow(&form1(), QSize(637 + 14, 583 + 14));
@@ -455,13 +535,15 @@ private slots:
 
         w = CreateApplicationWindows();
         int datesChosen = 0;
+        int eventsChosen = 0;
         connect(w.DateForm.get(), &DateWindow::dateChosen, this, [&datesChosen] { ++datesChosen; });
+        connect(w.EventsForm.get(), &EventsWindow::eventChosen, this, [&eventsChosen] { ++eventsChosen; });
         form1().show();
         QVERIFY(QTest::qWaitForWindowExposed(&form1()));
         QElapsedTimer clock;
         clock.start();
         while (events < kEvents) {
-            const int what = uniform(0, 107);
+            const int what = uniform(0, 112);
             if (what < 35)
                 drag();
             else if (what < 43)
@@ -476,12 +558,15 @@ private slots:
                 windows();
             else if (what < 105)
                 dateWindowUse();
-            else
+            else if (what < 108)
                 snapshotOrHelp();
+            else
+                eventsWindowUse();
             if (QTest::currentTestFailed())
                 return;
         }
-        qInfo("%d events in %lld ms, %d dates chosen in the date window", events, clock.elapsed(), datesChosen);
+        qInfo("%d events in %lld ms, %d dates chosen in the date window, %d events in the events window", events,
+              clock.elapsed(), datesChosen, eventsChosen);
 
         recover();
         const QImage after = picture(viewer());
@@ -496,6 +581,7 @@ private slots:
             }
         }
         QCOMPARE(differing, 0);
+        w.EventsForm.reset();
         w.DateForm.reset();
         w.Form2.reset();
         w.Form1.reset();

@@ -1,0 +1,239 @@
+#include "EventsWindow.h"
+
+#include "BodyInfo.h"
+#include "BodyNames.h"
+#include "ModelDate.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QSpinBox>
+#include <QThread>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int kMjdRole = Qt::UserRole;        // a row's instant, MJD (days), exact
+constexpr int kPlanetRole = Qt::UserRole + 1; // a row's planet, 1..9
+
+QString fromView(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QString dateText(double mjd)
+{
+    return QString::fromStdString(FormatModelDate(mjd));
+}
+
+} // namespace
+
+EventsWindow::EventsWindow(SkyEventFinder finder, QWidget* parent) : QDialog(parent), m_finder(std::move(finder))
+{
+    setWindowTitle(QStringLiteral("События"));
+
+    YearsField = new QSpinBox(this);
+    YearsField->setRange(kFirstYears, kLastYears);
+    YearsField->setValue(kDefaultYears);
+    auto* yearsLabel = new QLabel(QStringLiteral("Лет от даты модели:"), this);
+    yearsLabel->setBuddy(YearsField);
+
+    OnlySelected = new QCheckBox(this);
+    SpanText = new QLabel(this);
+
+    EventsList = new QTreeWidget(this);
+    EventsList->setColumnCount(4);
+    EventsList->setHeaderLabels({QStringLiteral("Дата и время (UT)"), QStringLiteral("Планета"),
+                                 QStringLiteral("Событие"), QStringLiteral("От Земли, а. е.")});
+    EventsList->setRootIsDecorated(false);
+    EventsList->setUniformRowHeights(true);
+    EventsList->setSelectionMode(QAbstractItemView::SingleSelection);
+    EventsList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    EventsList->setAllColumnsShowFocus(true);
+    EventsList->header()->setSectionsMovable(false);
+    EventsList->headerItem()->setTextAlignment(DistanceColumn, Qt::AlignRight | Qt::AlignVCenter);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(yearsLabel, 0, 0);
+    layout->addWidget(YearsField, 0, 1);
+    layout->addWidget(OnlySelected, 0, 2);
+    layout->setColumnStretch(3, 1);
+    layout->addWidget(SpanText, 1, 0, 1, 4);
+    layout->addWidget(EventsList, 2, 0, 1, 4);
+    resize(640, 440);
+
+    // A hidden window searches when it is opened next, on the date it is
+    // opened on.
+    const auto refill = [this] {
+        if (isVisible())
+            fill();
+    };
+    connect(YearsField, &QSpinBox::valueChanged, this, refill);
+    connect(OnlySelected, &QCheckBox::toggled, this, refill);
+    // Double click and Enter both activate a row; the window stays open, so
+    // that the next event is one more activation away.
+    connect(EventsList, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* row) { emit eventChosen(rowMjd(row), rowPlanet(row)); });
+    updateSwitch();
+}
+
+EventsWindow::~EventsWindow()
+{
+    for (QThread* thread : findChildren<QThread*>(Qt::FindDirectChildrenOnly))
+        thread->wait();
+}
+
+void EventsWindow::showFrom(double mjd)
+{
+    m_from = mjd;
+    fill();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    EventsList->setFocus(Qt::OtherFocusReason);
+}
+
+void EventsWindow::setBody(int body)
+{
+    m_body = body;
+    updateSwitch();
+    if (isVisible() && OnlySelected->isChecked())
+        fill();
+}
+
+void EventsWindow::setTheory(Theory theory)
+{
+    m_theory = theory;
+    if (isVisible())
+        fill();
+}
+
+double EventsWindow::spanEnd(double mjd, int years)
+{
+    std::optional<ModelCalendarDate> date = ModelDateFromMjd(mjd);
+    if (date) {
+        date->year += years;
+        if (date->month == 2 && date->day == 29 && !ModelDateToMjd(*date))
+            date->day = 28;
+        // The date read back to the second; the fraction of a second the
+        // opening date had is kept.
+        const std::optional<double> start = ModelDateToMjd(*ModelDateFromMjd(mjd));
+        if (const std::optional<double> end = ModelDateToMjd(*date); end && start)
+            return *end + (mjd - *start);
+    }
+    // Beyond the calendar's dates: Julian years.
+    return mjd + 365.25 * years;
+}
+
+QString EventsWindow::eventText(SkyEventKind kind)
+{
+    switch (kind) {
+    case SkyEventKind::Opposition: return QStringLiteral("противостояние");
+    case SkyEventKind::Conjunction: return QStringLiteral("соединение");
+    case SkyEventKind::InferiorConjunction: return QStringLiteral("нижнее соединение");
+    case SkyEventKind::SuperiorConjunction: return QStringLiteral("верхнее соединение");
+    case SkyEventKind::GreatestElongationEast: return QStringLiteral("наибольшая восточная элонгация");
+    case SkyEventKind::GreatestElongationWest: return QStringLiteral("наибольшая западная элонгация");
+    }
+    return {};
+}
+
+double EventsWindow::rowMjd(const QTreeWidgetItem* row)
+{
+    return row->data(DateColumn, kMjdRole).toDouble();
+}
+
+int EventsWindow::rowPlanet(const QTreeWidgetItem* row)
+{
+    return row->data(DateColumn, kPlanetRole).toInt();
+}
+
+bool EventsWindow::selectedPlanetHasEvents() const
+{
+    return m_body >= 1 && m_body <= 9 && m_body != EarthBody;
+}
+
+void EventsWindow::updateSwitch()
+{
+    const bool planet = selectedPlanetHasEvents();
+    OnlySelected->setEnabled(planet);
+    OnlySelected->setText(planet ? QStringLiteral("Только %1").arg(fromView(BodyNames[std::size_t(m_body)]))
+                                 : QStringLiteral("Только выбранная планета"));
+    OnlySelected->setToolTip(planet ? QString()
+                                    : QStringLiteral("Выберите планету щелчком по ней: у Солнца и Земли своих "
+                                                     "событий нет."));
+}
+
+void EventsWindow::fill()
+{
+    const double from = m_from;
+    const double to = spanEnd(from, YearsField->value());
+    const Theory theory = m_theory;
+    std::vector<int> planets;
+    if (OnlySelected->isChecked() && selectedPlanetHasEvents())
+        planets.push_back(m_body);
+    m_spanText = QStringLiteral("С %1 по %2 (UT)").arg(dateText(from), dateText(to));
+    SpanText->setText(m_spanText + QStringLiteral(", поиск…"));
+
+    // A hundred years of every planet took a third to two thirds of a second
+    // with the model's positions on a busy two-core machine, far too long to
+    // hold the windows still: the search runs on a thread of its own, and the
+    // window takes the rows of the last one started when it ends. An earlier search still running is left to
+    // end and its rows are dropped.
+    const int search = ++m_search;
+    auto found = std::make_shared<std::vector<FoundEvent>>();
+    QThread* thread = QThread::create([finder = m_finder, from, to, planets, theory, found] {
+        if (!std::isfinite(from) || !std::isfinite(to))
+            return;
+        std::vector<SkyEvent> events = finder(from, to, planets, theory);
+        std::stable_sort(events.begin(), events.end(),
+                         [](const SkyEvent& a, const SkyEvent& b) { return a.mjd < b.mjd; });
+        found->reserve(events.size());
+        for (const SkyEvent& event : events)
+            found->push_back({event, BodyInfoAt(event.planet, event.mjd, theory).earthAu});
+    });
+    thread->setParent(this);
+    connect(thread, &QThread::finished, this, [this, thread, found, search] {
+        thread->deleteLater();
+        if (search != m_search)
+            return;
+        m_shownSearch = search;
+        showRows(*found);
+    });
+    thread->start();
+}
+
+void EventsWindow::showRows(const std::vector<FoundEvent>& found)
+{
+    SpanText->setText(m_spanText);
+    const QLocale locale;
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(qsizetype(found.size()));
+    for (const auto& [event, earthAu] : found) {
+        auto* row = new QTreeWidgetItem;
+        row->setText(DateColumn, dateText(event.mjd));
+        if (event.planet >= 0 && event.planet <= 9)
+            row->setText(PlanetColumn, fromView(BodyNames[std::size_t(event.planet)]));
+        row->setText(EventColumn, eventText(event.kind));
+        row->setText(DistanceColumn, std::isfinite(earthAu) ? locale.toString(earthAu, 'f', 3) : QString());
+        row->setTextAlignment(DistanceColumn, Qt::AlignRight | Qt::AlignVCenter);
+        row->setData(DateColumn, kMjdRole, event.mjd);
+        row->setData(DateColumn, kPlanetRole, event.planet);
+        rows.append(row);
+    }
+    EventsList->clear();
+    EventsList->addTopLevelItems(rows);
+    for (int column = 0; column < EventsList->columnCount(); ++column)
+        EventsList->resizeColumnToContents(column);
+    if (!rows.isEmpty())
+        EventsList->setCurrentItem(rows.front());
+    emit eventsShown();
+}

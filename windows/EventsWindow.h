@@ -1,0 +1,94 @@
+#pragma once
+// The window "События": the oppositions, conjunctions and greatest
+// elongations of the planets seen from the Earth over some years from a date,
+// one row each with its instant (UT), planet, event and distance from the
+// Earth then (AU). A row activated is reported as its instant (MJD, days) and
+// planet. It knows nothing of the window that shows the events.
+
+#include "Ephemeris.h"
+#include "SkyEvents.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QSpinBox;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// Finds the events of the planets listed (all when empty) from the first MJD
+// to the second, with the positions of the theory, sorted by time.
+using SkyEventFinder =
+    std::function<std::vector<SkyEvent>(double fromMjd, double toMjd, const std::vector<int>& planets, Theory)>;
+
+class EventsWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kFirstYears = 1;     // the shortest span, years
+    static constexpr int kLastYears = 100;    // the longest span, years
+    static constexpr int kDefaultYears = 5;   // the span a new window shows, years
+
+    // The columns of the list.
+    enum Column { DateColumn, PlanetColumn, EventColumn, DistanceColumn };
+
+    explicit EventsWindow(SkyEventFinder finder = FindSkyEvents, QWidget* parent = nullptr);
+    // Waits for the searches still running: their threads are this
+    // window's children, and a thread must not be destroyed while it runs.
+    ~EventsWindow() override;
+
+    // The window opened on the events from mjd (days, UT) on: shown, in
+    // front, its list focused, the first event current once found.
+    void showFrom(double mjd);
+    // A search for the rows is running: the list still shows the last
+    // search's rows, or none.
+    bool searching() const { return m_shownSearch != m_search; }
+    // The selected body (0 the Sun, 1..9 the planets, -1 none). Only a planet
+    // other than the Earth has events of its own: for any other body the
+    // switch to the selected planet is disabled and the list shows all.
+    void setBody(int body);
+    // The positions the events and distances are found on.
+    void setTheory(Theory theory);
+
+    // The end of the span: `years` calendar years after mjd (days), on the
+    // same day and time of day (28 February for a 29th in a common year).
+    static double spanEnd(double mjd, int years);
+    // The Russian name of an event, as the list shows it.
+    static QString eventText(SkyEventKind kind);
+
+    QSpinBox* YearsField = nullptr;       // years after the opening date, 1..100, 5
+    QCheckBox* OnlySelected = nullptr;    // "Только <planet>": the selected planet's events alone
+    QLabel* SpanText = nullptr;           // the span shown, from .. to (UT)
+    QTreeWidget* EventsList = nullptr;    // one row per event, sorted by time
+
+    // The instant (MJD, days) and planet of a row of EventsList.
+    static double rowMjd(const QTreeWidgetItem* row);
+    static int rowPlanet(const QTreeWidgetItem* row);
+
+signals:
+    void eventChosen(double mjd, int planet); // MJD, days, UT; planet 1..9
+    void eventsShown();                       // the rows of the last search are in the list
+
+private:
+    SkyEventFinder m_finder;
+    double m_from = 0.0;              // the opening date, MJD (days, UT)
+    int m_body = -1;                  // the selected body, -1 none
+    Theory m_theory = Theory::Model;  // the positions used
+    int m_search = 0;                 // the number of the last search started
+    int m_shownSearch = 0;            // the number of the search whose rows are shown
+    QString m_spanText;               // the span of the last search, as SpanText shows it
+
+    // One event found, with the planet's distance from the Earth then (AU).
+    struct FoundEvent {
+        SkyEvent event;
+        double earthAu;
+    };
+
+    bool selectedPlanetHasEvents() const;
+    void updateSwitch();
+    void fill();
+    void showRows(const std::vector<FoundEvent>& found);
+};
