@@ -2,9 +2,9 @@
 
 #include "GLVersion.h"
 
+#include <QFontMetricsF>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
-#include <QFontMetricsF>
 #include <QOpenGLFunctions>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -223,7 +223,10 @@ void TGLSceneViewer::setLabels(const std::vector<LabelledBody>& bodies)
 // Light grey letters with a black outline, legible on the black of space
 // and on a bright disc alike. Over a frame drawn in regions only, only the
 // labels inside them: the others are on the framebuffer already, and text
-// painted twice over itself comes out bolder.
+// painted twice over itself comes out bolder. The painter draws with shader
+// programs and buffers of its own; when it ends, it leaves neither bound,
+// so the next frame's fixed-function drawing starts as it would without
+// labels (a test draws frames after labels against frames never labelled).
 void TGLSceneViewer::paintLabels(const std::vector<scene::BodyLabel>& labels,
                                  const std::vector<scene::ScreenRect>* regions)
 {
