@@ -1,6 +1,6 @@
 // The bodies' names on the view, turned on and off by F4 and the context
 // menu's "Подписи" as the window system delivers them, and painted where the
-// projection puts the bodies, at the pixel ratio the test runs at.
+// projection puts the bodies, at the pixel ratio the test runs at (1, 1.5, 2).
 
 #include "Cadencer.h"
 #include "GLSceneViewer.h"
