@@ -2,12 +2,24 @@
 
 #include "GLVersion.h"
 
+#include <QFontMetricsF>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QPainter>
 #include <QScopedValueRollback>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+
+namespace {
+
+// Logical pixels around a label's box that its outline may reach: the outline
+// is one pixel wide and the box is put on whole device pixels.
+constexpr float kLabelMargin = 3.0f;
+
+} // namespace
 
 QSurfaceFormat ViewerSurfaceFormat()
 {
@@ -169,16 +181,81 @@ void TGLSceneViewer::paintGL()
     }
     scene::FrameRecord frame = scene::FrameRecord::Take(*m_objectRoot, *m_camera, width(), height(),
                                                         device.width(), device.height());
+    std::vector<scene::BodyLabel> labels;
+    if (!m_labelSubjects.empty())
+        labels = scene::PlaceBodyLabels(m_labelSubjects, *m_camera, width(), height());
     std::optional<std::vector<scene::ScreenRect>> regions;
     if (m_partialRedraw && m_lastFrame)
         regions = m_lastFrame->ChangedRegions(frame);
+    if (regions && !(labels.empty() && m_lastLabels.empty()))
+        regions = scene::RegionsWithLabels(std::move(*regions), m_lastLabels, labels, kLabelMargin,
+                                           float(devicePixelRatio()), device.width(), device.height());
     if (regions)
         m_renderer.renderRegions(*m_objectRoot, *m_camera, width(), height(), device.width(), device.height(),
                                  *regions, frame);
     else
         m_renderer.render(*m_objectRoot, *m_camera, width(), height(), device.width(), device.height());
     reportOpenGLError();
+    if (!labels.empty())
+        paintLabels(labels, regions ? &*regions : nullptr);
     m_lastFrame = std::move(frame);
+    m_lastLabels = std::move(labels);
+}
+
+void TGLSceneViewer::setLabels(const std::vector<LabelledBody>& bodies)
+{
+    m_labelSubjects.clear();
+    m_labelNames.clear();
+    // A size in logical pixels: the same on every screen, sharper where
+    // there are more device pixels to each.
+    m_labelFont = font();
+    m_labelFont.setPixelSize(13);
+    const QFontMetricsF metrics(m_labelFont);
+    for (const LabelledBody& b : bodies) {
+        m_labelSubjects.push_back({b.sphere, {float(metrics.horizontalAdvance(b.name)), float(metrics.height())}});
+        m_labelNames.push_back(b.name);
+    }
+    m_lastFrame.reset();
+    m_lastLabels.clear();
+    update();
+}
+
+// Light grey letters with a black outline, legible on the black of space
+// and on a bright disc alike. Over a frame drawn in regions only, only the
+// labels inside them: the others are on the framebuffer already, and text
+// painted twice over itself comes out bolder. The painter draws with shader
+// programs and buffers of its own; when it ends, it leaves neither bound,
+// so the next frame's fixed-function drawing starts as it would without
+// labels (a test draws frames after labels against frames never labelled).
+void TGLSceneViewer::paintLabels(const std::vector<scene::BodyLabel>& labels,
+                                 const std::vector<scene::ScreenRect>* regions)
+{
+    const QSize device = size() * devicePixelRatio();
+    const qreal ratio = devicePixelRatio();
+    QPainter painter(this);
+    painter.setFont(m_labelFont);
+    const qreal ascent = QFontMetricsF(m_labelFont).ascent();
+    for (const scene::BodyLabel& label : labels) {
+        if (regions) {
+            const scene::ScreenRect r =
+                scene::LabelDeviceRect(label, kLabelMargin, float(ratio), device.width(), device.height());
+            if (std::none_of(regions->begin(), regions->end(), [&](const scene::ScreenRect& g) { return g.intersects(r); }))
+                continue;
+        }
+        // On whole device pixels, so the letters are as sharp as the screen allows.
+        const QPointF at(std::round(label.anchor.x * ratio) / ratio,
+                         std::round((label.anchor.y + ascent) * ratio) / ratio);
+        const QString& name = m_labelNames[std::size_t(label.body)];
+        painter.setPen(Qt::black);
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                if (dx != 0 || dy != 0)
+                    painter.drawText(at + QPointF(dx, dy), name);
+            }
+        }
+        painter.setPen(QColor(215, 215, 215));
+        painter.drawText(at, name);
+    }
 }
 
 void TGLSceneViewer::reportOpenGLError()

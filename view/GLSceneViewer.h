@@ -4,9 +4,11 @@
 
 #include "FrameRate.h"
 #include "FrameRecord.h"
+#include "Labels.h"
 #include "Renderer.h"
 #include "SceneNodes.h"
 
+#include <QFont>
 #include <QOpenGLWidget>
 #include <QSurfaceFormat>
 
@@ -15,6 +17,7 @@
 #include <set>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 // The surface the viewer needs: desktop OpenGL with the fixed-function
 // pipeline (compatibility profile), 8-bit RGB without alpha, a 24-bit depth
@@ -95,6 +98,17 @@ public:
         m_lastFrame.reset();
     }
 
+    // A body to name on the view, and its name.
+    struct LabelledBody {
+        const scene::TSphere* sphere = nullptr; // not owned
+        QString name;                          // drawn as it stands
+    };
+    // Names drawn next to the bodies, over the scene (a grabbed frame
+    // holds them too); the first body is the Sun. Which are drawn, and
+    // where: scene::PlaceBodyLabels. Empty, the default: no names, and
+    // every frame is drawn as if they had never been.
+    void setLabels(const std::vector<LabelledBody>& bodies);
+
     // Why OpenGL cannot draw this view, found when it got its context
     // (kOldOpenGLMessage, kNoFramebufferMessage); empty while it can.
     QString openGLFailure() const { return m_failure; }
@@ -112,6 +126,7 @@ private:
     void releaseGL();
     void framePresented();
     void reportOpenGLError();
+    void paintLabels(const std::vector<scene::BodyLabel>& labels, const std::vector<scene::ScreenRect>* regions);
 
     render::Renderer m_renderer;
     const scene::SceneNode* m_objectRoot = nullptr; // tree to draw; not owned
@@ -121,6 +136,10 @@ private:
     bool m_glReady = false;                         // the renderer holds GL resources
     bool m_partialRedraw = true;                    // see setDrawingShortcuts
     std::optional<scene::FrameRecord> m_lastFrame;  // what the framebuffer holds, if known
+    std::vector<scene::LabelSubject> m_labelSubjects; // bodies to name, the Sun first; none: no labels
+    std::vector<QString> m_labelNames;              // their names, in the same order
+    QFont m_labelFont;                              // the names' font, its size in logical pixels
+    std::vector<scene::BodyLabel> m_lastLabels;     // the labels the framebuffer holds
     QString m_failure;                              // see openGLFailure()
     std::set<std::pair<unsigned, render::RenderPass>> m_reportedErrors; // kinds of OpenGL error logged
 };

@@ -449,8 +449,17 @@ void TForm1::createMenuActions()
     connect(ActionHelp, &QAction::triggered, this, &TForm1::helpRequested);
 }
 
+void TForm1::SetLabelsShown(bool on)
+{
+    std::vector<TGLSceneViewer::LabelledBody> bodies;
+    if (on) {
+        for (std::size_t k = 0; k < BodyNames.size(); ++k)
+            bodies.push_back({GLScene1.glo[k], QString::fromUtf8(BodyNames[k].data(), qsizetype(BodyNames[k].size()))});
+    }
+    GLSceneViewer1->setLabels(bodies);
+}
+
 // Not built yet: each is filled in with its feature.
-void TForm1::SetLabelsShown(bool) {}
 void TForm1::SetAccuratePositions(bool) {}
 void TForm1::TopView() {}
 void TForm1::StartView() {}

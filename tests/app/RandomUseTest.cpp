@@ -1,7 +1,7 @@
 // A long, seeded stretch of everything a person can do to the two windows,
 // delivered as the window system delivers it, with the frame clock running:
 // presses of every button with held keys, drags, long wheel runs, the zoom,
-// turning and time keys, the context menu, hostile text in the three fields, the
+// turning and time keys, the labels' F4, the context menu, hostile text in the three fields, the
 // switches, closing and reopening the settings, resizing and minimising, and
 // the date window opened by F5 or the menu with keys, pastes and clicks in it,
 // the snapshot's file dialog (Ctrl+S or the menu, left by Escape), the help
@@ -213,6 +213,8 @@ private:
                 const int key = pick({Qt::Key_Right, Qt::Key_Left});
                 for (int n = uniform(0, 3); n >= 0; --n)
                     input::key(&form1(), key, {}, Qt::ControlModifier);
+            } else if (chance(0.05)) {
+                input::key(&form1(), Qt::Key_F4); // the bodies' names on or off
             } else {
                 const QChar c = typed.at(uniform(0, int(typed.size()) - 1));
                 input::type(&form1(), QString(c));
@@ -497,6 +499,12 @@ private:
         if (form2().CBPlay->isChecked())
             input::click(form2().CBPlay, form2().CBPlay->rect().center());
         QVERIFY(!form2().CBPlay->isChecked());
+        if (form1().ActionLabels->isChecked()) {
+            form1().activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form1()));
+            input::key(&form1(), Qt::Key_F4);
+        }
+        QVERIFY(!form1().ActionLabels->isChecked());
 
         scene::TSolarScene& s = form1().GLScene1;
         s.GLCamera1->Position = {11, 11, 11};

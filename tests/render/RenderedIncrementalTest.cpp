@@ -1,9 +1,11 @@
 // The viewer's shortcuts (redrawing only around the spheres that moved,
 // sending only the grid, orbit and axis segments that can give a pixel)
 // must not change a single pixel: a viewer with them and one without, shown
-// the same scene through every kind of change, read back the same pictures.
+// the same scene through every kind of change, read back the same pictures,
+// with the bodies' names painted over the scene and without.
 
 #include "RenderTestSupport.h"
+#include "BodyNames.h"
 #include "Navigation.h"
 #include "SolarModel.h"
 
@@ -29,6 +31,17 @@ private:
         samePixels(what, fast->shot(), whole->shot());
     }
 
+    // Names the bodies on the viewer, as the main window's labels do, or
+    // takes the names away.
+    static void nameBodies(TGLSceneViewer& viewer, const scene::TSolarScene& s, bool on)
+    {
+        std::vector<TGLSceneViewer::LabelledBody> bodies;
+        for (std::size_t k = 0; on && k < BodyNames.size(); ++k)
+            bodies.push_back({s.glo[k], QString::fromUtf8(BodyNames[k].data(), qsizetype(BodyNames[k].size()))});
+        viewer.setLabels(bodies);
+    }
+    static void nameBodies(ViewerWindow& w, bool on) { nameBodies(w.viewer, w.scene, on); }
+
     static void samePixels(const char* what, const QImage& a, const QImage& b)
     {
         QCOMPARE(a.size(), b.size());
@@ -45,8 +58,16 @@ private:
     }
 
 private slots:
+    void shortcutsChangeNoPixel_data()
+    {
+        QTest::addColumn<bool>("labels");
+        QTest::newRow("labels off") << false;
+        QTest::newRow("labels on") << true;
+    }
+
     void shortcutsChangeNoPixel()
     {
+        QFETCH(bool, labels);
         ViewerWindow a(637, 583), b(637, 583);
         fast = &a;
         whole = &b;
@@ -55,6 +76,7 @@ private slots:
         for (ViewerWindow* w : {fast, whole}) {
             model::SetBodySizes(w->scene, 1000.0, 10.0);
             model::BuildOrbits(w->scene, 51545.0);
+            nameBodies(*w, labels);
         }
 
         double mjd = 51545.0;
@@ -98,8 +120,11 @@ private slots:
     // though the view is the same. A viewer squeezed to nothing (its window
     // made smaller than its margins from outside) and given its size back
     // while the planets move must draw its frame whole again.
+    void framebufferMadeAnewIsDrawnWhole_data() { shortcutsChangeNoPixel_data(); }
+
     void framebufferMadeAnewIsDrawnWhole()
     {
+        QFETCH(bool, labels);
         ViewerWindow reference(637, 583);
         reference.viewer.setDrawingShortcuts(false);
         QWidget window;
@@ -108,6 +133,8 @@ private slots:
         auto* viewer = new TGLSceneViewer(&window);
         viewer->setScene(scene.ObjectRoot.get(), scene.GLCamera1);
         viewer->setGeometry(0, 0, 637, 583);
+        nameBodies(reference, labels);
+        nameBodies(*viewer, scene, labels);
         window.show();
         QVERIFY(reference.exposed() && QTest::qWaitForWindowExposed(&window));
 
@@ -135,6 +162,38 @@ private slots:
         QCoreApplication::processEvents();
         samePixels("planets moved meanwhile", viewer->grabFramebuffer().convertToFormat(QImage::Format_RGB32),
                    reference.shot());
+    }
+
+    // Labels taken away leave nothing behind: not a pixel of theirs, nor
+    // any state of the painting that drew them that would change how the
+    // scene is drawn afterwards, in whole frames or in regions.
+    void labelsTakenAwayLeaveNoTrace()
+    {
+        ViewerWindow named(637, 583), never(637, 583);
+        fast = &named;
+        whole = &never;
+        QVERIFY(named.exposed() && never.exposed());
+        double mjd = 51545.0;
+        for (ViewerWindow* w : {fast, whole}) {
+            model::SetBodySizes(w->scene, 1000.0, 10.0);
+            model::BuildOrbits(w->scene, mjd);
+            model::MovePlanets(w->scene, mjd);
+        }
+        const QImage before = never.shot();
+        nameBodies(named, true);
+        for (int i = 0; i < 3; ++i) {
+            mjd += 9.0;
+            model::MovePlanets(named.scene, mjd);
+            QVERIFY(named.shot() != before);
+        }
+        model::MovePlanets(named.scene, 51545.0);
+        nameBodies(named, false);
+        samePixels("labels taken away", named.shot(), before);
+        mjd = 51545.0;
+        for (int i = 0; i < 5; ++i) {
+            mjd += 9.0;
+            same("planets moving after", [&](scene::TSolarScene& s) { model::MovePlanets(s, mjd); });
+        }
     }
 };
 

@@ -1,0 +1,63 @@
+#pragma once
+// Where the bodies' names go on the view: which labels are drawn and where,
+// from the scene, the camera and the viewer's size. Logical pixels from the
+// view's top-left corner, y downward, as the text is painted; device pixels
+// from the bottom-left corner only where the framebuffer is meant.
+
+#include "FrameRecord.h"
+#include "SceneNodes.h"
+
+#include <glm/vec2.hpp>
+
+#include <vector>
+
+namespace scene {
+
+// A body that may be named.
+struct LabelSubject {
+    const TSphere* sphere = nullptr; // the body's sphere; it and its ancestors must be Visible
+    glm::vec2 size{0.0f};            // the text's box, logical pixels
+};
+
+// A label to draw.
+struct BodyLabel {
+    int body = 0;           // index of its subject (0 the Sun)
+    glm::vec2 anchor{0.0f}; // top-left corner of the text's box, logical pixels
+    glm::vec2 size{0.0f};   // the text's box, logical pixels
+    friend bool operator==(const BodyLabel&, const BodyLabel&) = default;
+};
+
+// Logical pixels between a body's disc and the corner of its label's box.
+inline constexpr float kLabelGap = 2.0f;
+
+// The labels to draw for a viewer of width x height logical pixels, in the
+// order of their subjects; subject 0 is the Sun. A label's box sits at the
+// upper right of its body's disc, or at the first of its lower right, upper
+// left and lower left corners that keeps it wholly inside the view. None for a body whose centre lies behind
+// the camera or outside the depth the view draws, for a hidden body (its
+// sphere or an ancestor not Visible), for a planet whose centre falls inside
+// the Sun's disc on the view, nor for a box wholly outside the view. Where
+// boxes would overlap, one label is drawn: the Sun's first, then the bodies
+// nearer to the camera before those farther away, so the nearest body keeps
+// its name and a distant one behind it gives way.
+std::vector<BodyLabel> PlaceBodyLabels(const std::vector<LabelSubject>& subjects, const TGLCamera& camera,
+                                       int width, int height);
+
+// The framebuffer pixels painting the label may touch: its box widened by
+// margin logical pixels, in device pixels (pixelRatio per logical pixel),
+// rounded outward and cut to the framebuffer of deviceWidth x deviceHeight.
+ScreenRect LabelDeviceRect(const BodyLabel& label, float margin, float pixelRatio, int deviceWidth,
+                           int deviceHeight);
+
+// The regions a frame drawn over the last one must draw again when labels
+// are painted over the scene: the scene's changed regions, where every label
+// that moved, came or went was and is, and the whole of every label reaching
+// into any of them, since a label is painted whole or not at all. Outside
+// them every pixel holds the same scene under the same labels as before,
+// and a label of `now` reaching into them lies wholly inside them: paint
+// those labels, and only those, over a frame drawn in these regions.
+std::vector<ScreenRect> RegionsWithLabels(std::vector<ScreenRect> changed, const std::vector<BodyLabel>& before,
+                                          const std::vector<BodyLabel>& now, float margin, float pixelRatio,
+                                          int deviceWidth, int deviceHeight);
+
+} // namespace scene
