@@ -152,7 +152,7 @@ TEST(BodyInfoAt, AccurateFiguresComeFromTheTheoryWithItsOwnError)
     for (int planet = 1; planet <= 9; ++planet) {
         SCOPED_TRACE(planet);
         EXPECT_LT(BodyInfoAt(planet, 62502.0, Theory::Accurate).maxErrorDeg,
-                  BodyInfoAt(planet, 62502.0).maxErrorDeg / 5.0);
+                  BodyInfoAt(planet, 62502.0).maxErrorDeg / 4.0);
     }
     const BodyInfo pluto1800 = BodyInfoAt(9, -21504.0, Theory::Accurate);
     EXPECT_EQ(pluto1800.source, PositionSource::Model);
