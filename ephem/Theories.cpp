@@ -34,9 +34,9 @@ constexpr double Plan94SpanFactor = 1.5;
 // The Earth lies up to 4700 km from the Earth-Moon barycentre, seen
 // from the Sun at perihelion: 6.6".
 constexpr double EarthFromBarycentreArcsec = 6.6;
-// Meeus gives his Pluto series as agreeing with DE200 to well under an
-// arcsecond over 1885-2099; one arcsecond is the bound shown.
-constexpr double PlutoErrorArcsec = 1.0;
+// The Pluto series' own largest errors over 1885-2099, arcseconds in
+// longitude and latitude, as the accuracy report (docs/accuracy.md) gives them.
+constexpr double PlutoErrorArcsec[2] = {0.07, 0.02};
 
 } // namespace
 
@@ -100,7 +100,7 @@ double TheoryMaxErrorDeg(int planet)
         return (Plan94SpanFactor * std::hypot(e[0], e[1]) + earth) / 3600.0;
     }
     if (planet == PlutoPlanet) {
-        return PlutoErrorArcsec / 3600.0;
+        return std::hypot(PlutoErrorArcsec[0], PlutoErrorArcsec[1]) / 3600.0;
     }
     return std::numeric_limits<double>::quiet_NaN();
 }
