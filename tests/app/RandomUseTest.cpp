@@ -3,7 +3,8 @@
 // presses of every button with held keys, drags, long wheel runs, the zoom,
 // turning and time keys, the context menu, hostile text in the three fields, the
 // switches, closing and reopening the settings, resizing and minimising, and
-// the date window opened by F5 or the menu with keys, pastes and clicks in it.
+// the date window opened by F5 or the menu with keys, pastes and clicks in it,
+// and the accurate positions switched by F8 or the menu.
 // Nothing may crash, the model and camera must stay finite throughout, and a
 // fixed recovery sequence must give back the start-up picture.
 
@@ -304,8 +305,30 @@ private:
         count();
     }
 
+    // "Точные положения": F8 on the main window or its menu item.
+    void accurateSwitch()
+    {
+        closeMenu();
+        const bool was = form1().ActionAccurate->isChecked();
+        if (chance(0.5)) {
+            QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+                form1().windowHandle(), Qt::WindowNoState);
+            form1().activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form1()));
+            input::key(&form1(), Qt::Key_F8);
+        } else {
+            chooseFromMenu(form1().ActionAccurate);
+        }
+        QTRY_COMPARE(form1().ActionAccurate->isChecked(), !was);
+        count(2);
+    }
+
     void switches()
     {
+        if (chance(0.2)) {
+            accurateSwitch();
+            return;
+        }
         if (!form2().isVisible())
             openSettings();
         QCheckBox* box = pick<QCheckBox*>({form2().CBPlay, form2().CheckBox1, form2().CheckBox2, form2().CheckBox3});
@@ -378,6 +401,9 @@ private:
         if (form2().CBPlay->isChecked())
             input::click(form2().CBPlay, form2().CBPlay->rect().center());
         QVERIFY(!form2().CBPlay->isChecked());
+        if (form1().ActionAccurate->isChecked())
+            accurateSwitch();
+        QVERIFY(!form1().ActionAccurate->isChecked());
 
         scene::TSolarScene& s = form1().GLScene1;
         s.GLCamera1->Position = {11, 11, 11};
