@@ -58,6 +58,17 @@ private:
         }
     }
 
+    static int differingPixels(const QImage& a, const QImage& b)
+    {
+        if (a.size() != b.size())
+            return -1;
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                differing += a.pixel(x, y) != b.pixel(x, y);
+        return differing;
+    }
+
     QImage picture()
     {
         viewer()->update();
@@ -120,12 +131,17 @@ private slots:
         pressF8();
         QCOMPARE(form1().CurrentTheory(), Theory::Model);
         const QImage after = picture();
-        QCOMPARE(after.size(), startUp.size());
-        int differing = 0;
-        for (int y = 0; y < after.height(); ++y)
-            for (int x = 0; x < after.width(); ++x)
-                differing += after.pixel(x, y) != startUp.pixel(x, y);
-        QCOMPARE(differing, 0);
+        QCOMPARE(differingPixels(after, startUp), 0);
+
+        // And a fresh window that never had the switch on, at the same date.
+        TApplicationWindows fresh = CreateApplicationWindows();
+        fresh.Form1->GLCadencer1->stop();
+        fresh.Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fresh.Form1.get()));
+        fresh.Form1->setModelTime(k2030);
+        fresh.Form1->SelectBody(6);
+        fresh.Form1->GLSceneViewer1->update();
+        QCOMPARE(differingPixels(after, fresh.Form1->GLSceneViewer1->grabFramebuffer()), 0);
     }
 };
 
