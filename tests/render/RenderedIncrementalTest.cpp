@@ -86,7 +86,7 @@ private slots:
         }
         mjd += 2000.0;
         same("Mercury's orbit traced anew", drawFrom(Theory::Accurate));
-        QVERIFY(fastTraces.Builds() > 8);
+        QVERIFY2(fastTraces.Builds() > 8, qPrintable(QStringLiteral("%1 traces").arg(fastTraces.Builds())));
         same("accurate positions off", drawFrom(Theory::Model));
         same("nothing changed", [](scene::TSolarScene&) {});
         same("a sphere grown", [](scene::TSolarScene& s) { s.glo[0]->Radius = 0.3f; });
