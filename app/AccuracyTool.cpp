@@ -5,9 +5,6 @@
 #include "ToolOutput.h"
 #include "UEphem.h"
 
-#include <erfa.h>
-#include <libnova/pluto.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,21 +28,8 @@ namespace {
 // The reference side works at full double precision; the model keeps its own
 // conversion constant, which is part of what is being measured.
 constexpr double DegToRad = std::numbers::pi / 180.0;
-constexpr double ArcsecToRad = DegToRad / 3600.0;
 
-constexpr double MjdZeroAsJd = 2400000.5;
 constexpr double J2000Mjd = 51544.5;
-
-// eraPlan94 reports a remote date (status +1) more than 1000 Julian years
-// from J2000.0; its authors vouch for 1000-3000 AD only.
-constexpr double Plan94HalfSpanDays = 365250.0;
-
-// libnova's Pluto series is a fit for 1885-2099 and is not valid outside
-// it: 1885-01-01 and 2099-12-31 as MJD.
-constexpr double PlutoFirstMjd = 9542.0;
-constexpr double PlutoLastMjd = 88068.0;
-
-constexpr int PlutoPlanet = 9;
 
 // Larger runs would take minutes and a CSV file of gigabytes; nobody needs a
 // finer sampling than that to see the errors, which vary over days at least.
@@ -408,10 +392,8 @@ std::string report(const Options& options, const AccuracyTable& table)
 
 AccuracyVector EquatorialToEclipticJ2000(const AccuracyVector& v)
 {
-    const double eps = J2000ObliquityArcsec * ArcsecToRad;
-    const double c = std::cos(eps);
-    const double s = std::sin(eps);
-    return {v.x, c * v.y + s * v.z, -s * v.y + c * v.z};
+    const Vector3 e = EquatorToEclipticJ2000({v.x, v.y, v.z});
+    return {e[0], e[1], e[2]};
 }
 
 double AngleBetweenDeg(const AccuracyVector& a, const AccuracyVector& b)
@@ -425,37 +407,17 @@ double AngleBetweenDeg(const AccuracyVector& a, const AccuracyVector& b)
 
 ReferenceSpan ReferenceSpanOf(int planet)
 {
-    if (planet >= 1 && planet < PlutoPlanet) {
-        return {J2000Mjd - Plan94HalfSpanDays, J2000Mjd + Plan94HalfSpanDays, "eraPlan94", "1000-3000"};
-    }
-    if (planet == PlutoPlanet) {
-        return {PlutoFirstMjd, PlutoLastMjd, "libnova", "1885-2099"};
-    }
-    return {1.0, 0.0, {}, {}};
+    const TheorySpan span = TheorySpanOf(planet);
+    return {span.firstMjd, span.lastMjd, span.name, span.validity};
 }
 
 bool ReferencePosition(int planet, double mjd, AccuracyVector& position)
 {
-    const ReferenceSpan span = ReferenceSpanOf(planet);
-    if (!(mjd >= span.firstMjd && mjd <= span.lastMjd)) {
+    HelioPosition p;
+    if (!TheoryPosition(planet, mjd, p)) {
         return false;
     }
-    if (planet == PlutoPlanet) {
-        // Heliocentric longitude, latitude (degrees) and distance (AU) in the
-        // ecliptic and equinox J2000, the frame of the series.
-        ln_helio_posn pluto {};
-        ln_get_pluto_helio_coords(MjdZeroAsJd + mjd, &pluto);
-        const double l = pluto.L * DegToRad;
-        const double b = pluto.B * DegToRad;
-        position = {pluto.R * std::cos(b) * std::cos(l), pluto.R * std::cos(b) * std::sin(l), pluto.R * std::sin(b)};
-        return true;
-    }
-    // The date in two parts keeps the day fraction at full precision.
-    double pv[2][3];
-    if (eraPlan94(MjdZeroAsJd, mjd, planet, pv) != 0) {
-        return false;
-    }
-    position = EquatorialToEclipticJ2000({pv[0][0], pv[0][1], pv[0][2]});
+    position = {p.X, p.Y, p.Z};
     return true;
 }
 

@@ -6,6 +6,7 @@
 // are compared in the heliocentric ecliptic and equinox J2000 frame, with the
 // model date (MJD) taken as TT.
 
+#include "Theories.h"
 #include "UEphem.h"
 
 #include <array>
@@ -20,14 +21,8 @@ struct AccuracyVector {
     double z = 0.0; // AU
 };
 
-// Mean obliquity of the ecliptic at J2000.0 (IAU 1976), arcseconds. eraPlan94
-// turns its ecliptic theory to the equator with exactly this angle, so turning
-// back with it recovers the theory's ecliptic without a residual tilt.
-inline constexpr double J2000ObliquityArcsec = 84381.448;
-
-// Turns a vector given in the mean equator and equinox of J2000 into the
-// ecliptic and equinox of J2000: a rotation by J2000ObliquityArcsec about the
-// x axis, which points to the equinox in both frames.
+// EquatorToEclipticJ2000 of the ephemeris layer (Theories.h), the one turn
+// the viewer's accurate positions take as well.
 AccuracyVector EquatorialToEclipticJ2000(const AccuracyVector& v);
 
 // Angle between the directions of two non-zero vectors, degrees in [0, 180];

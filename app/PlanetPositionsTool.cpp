@@ -35,6 +35,9 @@ std::string usage(const char* program)
             "       ";
     text += program;
     text += " --info [DATE ...]\n"
+            "       ";
+    text += program;
+    text += " --accurate [--info] [DATE ...]\n"
             "Prints the heliocentric ecliptic J2000 positions (AU) of the nine planets as CSV\n"
             "(mjd,planet,name,x,y,z), one line per date and planet. Dates are Modified Julian\n"
             "Dates written as plain numbers, e.g. 51544.5, from -1e12 to 1e12 (the range of\n"
@@ -55,6 +58,15 @@ std::string usage(const char* program)
             "or 180), and the phase angle (Sun-planet-Earth) in degrees. The Earth's\n"
             "geocentric fields are empty.\n"
             "\n"
+            "With --accurate the positions come from the planetary theories the viewer's\n"
+            "\"Точные положения\" switch shows: ERFA's eraPlan94 for Mercury to Neptune\n"
+            "(1000-3000 AD; for the Earth, the Earth-Moon barycentre), turned to the ecliptic\n"
+            "J2000, and libnova's Pluto (1885-2099), the MJD taken as TT; outside those spans\n"
+            "a planet keeps the model's position. A last column, source, says which gave it\n"
+            "(eraPlan94, libnova or model); with --info a column max_error_deg before it gives\n"
+            "that source's largest heliocentric direction error in degrees.\n"
+            "\n"
+            "  --accurate     positions from the planetary theories, as above\n"
             "  --info         print the figures above instead of the positions\n"
             "  -h, --help     show this text and exit\n"
             "  --version      show the version and exit\n"
@@ -82,7 +94,21 @@ std::string shortest(double mjd)
 }
 
 constexpr const char* InfoHeader = "mjd,planet,name,sun_au,sun_mkm,earth_au,earth_mkm,light_min,helio_lon,helio_lat,"
-                                   "geo_lon,geo_lat,elongation,side,phase\n";
+                                   "geo_lon,geo_lat,elongation,side,phase";
+
+// What gave a position, as the source column writes it.
+const char* sourceName(PositionSource source)
+{
+    switch (source) {
+    case PositionSource::Planet94:
+        return "eraPlan94";
+    case PositionSource::Libnova:
+        return "libnova";
+    case PositionSource::Model:
+        break;
+    }
+    return "model";
+}
 
 // One field per figure after a comma; a figure that does not exist for the
 // body (NaN: the Earth's geocentric ones) leaves its field empty.
@@ -123,9 +149,14 @@ int RunPlanetPositions(int argc, const char* const* argv, std::ostream& out, std
     // argument never leaves a partial table behind.
     std::vector<double> dates;
     bool info = false;
+    Theory theory = Theory::Model;
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--info") {
             info = true;
+            continue;
+        }
+        if (std::string_view(argv[i]) == "--accurate") {
+            theory = Theory::Accurate;
             continue;
         }
         double mjd = 0.0;
@@ -155,13 +186,16 @@ int RunPlanetPositions(int argc, const char* const* argv, std::ostream& out, std
         dates.push_back(DefaultMjd);
     }
 
-    std::string table = info ? InfoHeader : "mjd,planet,name,x,y,z\n";
+    const bool accurate = theory == Theory::Accurate;
+    std::string table = info ? InfoHeader : "mjd,planet,name,x,y,z";
+    table += accurate ? (info ? ",max_error_deg,source\n" : ",source\n") : "\n";
     for (const double mjd : dates) {
         for (int planet = 1; planet <= PlanetCount; ++planet) {
-            double x = 0.0;
-            double y = 0.0;
-            double z = 0.0;
-            PlanetPosition(planet, mjd, x, y, z);
+            HelioPosition p;
+            BodyPosition(theory, planet, mjd, p);
+            const double x = p.X;
+            const double y = p.Y;
+            const double z = p.Z;
             // Far enough from J2000 the mean anomaly overflows; a table of
             // NaN would pass for a result.
             if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
@@ -174,12 +208,21 @@ int RunPlanetPositions(int argc, const char* const* argv, std::ostream& out, std
             table += ',';
             table += PlanetName(planet);
             if (info) {
-                appendInfo(table, BodyInfoAt(planet, mjd));
+                const BodyInfo figures = BodyInfoAt(planet, mjd, theory);
+                appendInfo(table, figures);
+                if (accurate) {
+                    table += ',';
+                    AppendShortest(table, figures.maxErrorDeg);
+                }
             } else {
                 for (const double coordinate : {x, y, z}) {
                     table += ',';
                     AppendShortest(table, coordinate);
                 }
+            }
+            if (accurate) {
+                table += ',';
+                table += sourceName(p.source);
             }
             table += '\n';
         }

@@ -13,8 +13,13 @@
 // "mjd,planet,name,sun_au,sun_mkm,earth_au,earth_mkm,light_min,helio_lon,
 // helio_lat,geo_lon,geo_lat,elongation,side,phase" and each line holds that
 // planet's BodyInfoAt figures (side "E", "W" or empty), a field left empty
-// where the figure does not exist (the Earth's geocentric ones). Numbers are written in the shortest form that reads back to the same
-// double, independent of the locale.
+// where the figure does not exist (the Earth's geocentric ones). With
+// "--accurate" the positions and figures are BodyPosition's and BodyInfoAt's
+// of Theory::Accurate, and each line ends in the source that gave the
+// position ("eraPlan94", "libnova" or "model"), after the largest direction
+// error in degrees (max_error_deg) with --info. Numbers are written in the
+// shortest form that reads back to the same double, independent of the
+// locale.
 // "-h"/"--help" writes the usage and "--version" the version to out instead.
 // Dates are limited to +-ModelDateLimit days, the date display's range.
 // Returns 0; 2 when an argument is neither a finite number nor a calendar

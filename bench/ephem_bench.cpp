@@ -1,7 +1,10 @@
 // Cost of the ephemeris per call and per frame, next to ERFA's eraPlan94 for
 // the same planets and dates. eraPlan94 knows Mercury to Neptune only, so the
-// comparison uses those eight; Pluto appears only in the frame of nine.
+// comparison uses those eight; Pluto appears only in the frames of nine. The
+// viewer's own entry, BodyPosition, is timed for the nine bodies of a frame
+// with either theory: what switching on the accurate positions costs.
 
+#include "Ephemeris.h"
 #include "UEphem.h"
 
 #include <benchmark/benchmark.h>
@@ -84,6 +87,27 @@ void BM_EraPlan94Frame(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * EraPlanetCount);
 }
 
+// The nine bodies of one frame as the viewer asks for them; the dates lie
+// inside every theory's span (Pluto's too: 1900-2100), so the accurate ones
+// are all the theories' own.
+template <Theory T> void BM_BodyPositionFrame(benchmark::State& state)
+{
+    const auto& dates = benchDates();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const double mjd = dates[i];
+        for (int planet = 1; planet <= PlanetCount; ++planet) {
+            HelioPosition p;
+            benchmark::DoNotOptimize(BodyPosition(T, planet, mjd, p));
+            benchmark::DoNotOptimize(p);
+        }
+        i = (i + 1) & (dates.size() - 1);
+    }
+    state.SetItemsProcessed(state.iterations() * PlanetCount);
+}
+
+const char* const ModelBodies = "BM_BodyPositionFrame<Theory::Model>";
+const char* const AccurateBodies = "BM_BodyPositionFrame<Theory::Accurate>";
 const char* const OneCall = "BM_PlanetPositionCall";
 const char* const FrameOfNine = "BM_PlanetPositionFrame<9>";
 const char* const FrameOfEight = "BM_PlanetPositionFrame<8>";
@@ -139,6 +163,15 @@ public:
             std::printf("  eraPlan94 / PlanetPosition, same eight planets and dates: %.2f\n",
                 time(EraFrameOfEight) / time(FrameOfEight));
         }
+        if (time(ModelBodies) >= 0) {
+            std::printf("  BodyPosition, nine bodies, model:        %10.1f\n", time(ModelBodies));
+        }
+        if (time(AccurateBodies) >= 0) {
+            std::printf("  BodyPosition, nine bodies, accurate:     %10.1f\n", time(AccurateBodies));
+        }
+        if (time(ModelBodies) > 0 && time(AccurateBodies) >= 0) {
+            std::printf("  accurate / model, nine bodies of a frame: %.2f\n", time(AccurateBodies) / time(ModelBodies));
+        }
     }
 
 private:
@@ -152,6 +185,8 @@ BENCHMARK(BM_PlanetPositionCall)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_PlanetPositionFrame<9>)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_PlanetPositionFrame<8>)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_EraPlan94Frame)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_BodyPositionFrame<Theory::Model>)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_BodyPositionFrame<Theory::Accurate>)->Unit(benchmark::kNanosecond);
 
 int main(int argc, char** argv)
 {

@@ -1,5 +1,6 @@
 #include "BodyInfo.h"
 
+#include "Theories.h"
 #include "UEphem.h"
 
 #include <array>
@@ -123,7 +124,9 @@ BodyInfo BodyInfoAt(int body, double mjd, Theory theory)
         const double nRadPerDay = p.n / DegPerRad / DaysPerJulianCentury;
         const double auPerDay = std::sqrt(nRadPerDay * nRadPerDay * p.a * p.a * p.a * (2.0 / info.sunAu - 1.0 / p.a));
         info.speedKmS = auPerDay * KmPerAu / SecondsPerDay;
-        info.maxErrorDeg = MaxErrorDeg[static_cast<std::size_t>(body - 1)];
+        // A position from a theory is as good as that theory, not the model.
+        info.maxErrorDeg = info.source == PositionSource::Model ? MaxErrorDeg[static_cast<std::size_t>(body - 1)]
+                                                                : TheoryMaxErrorDeg(body);
     }
     return info;
 }

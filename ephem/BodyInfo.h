@@ -1,8 +1,9 @@
 #pragma once
 // The figures the program gives about one body of the model at one date:
 // distances, ecliptic directions, elongation, phase angle, period and speed,
-// all from the model's own positions (PlanetPosition), so they describe what
-// the viewer draws. Pure functions, standard library only.
+// from the positions of the theory asked for (BodyPosition), so they describe
+// what the viewer draws; the period and speed are the model orbit's. Pure
+// functions.
 //
 // Body numbers: 0 is the Sun, 1..9 the planets as PlanetPosition numbers
 // them (3 is the Earth). A figure that does not exist for a body is NaN:
@@ -44,7 +45,8 @@ struct BodyInfo {
     double phaseAngle;   // Sun-body-Earth angle, degrees in [0, 180]; NaN for the Sun and the Earth
     double periodDays;   // sidereal period of the model orbit, days (360 degrees / n); NaN for the Sun
     double speedKmS;     // heliocentric speed along the model orbit, km/s; NaN for the Sun
-    double maxErrorDeg;  // largest heliocentric direction error over 1900-2100, degrees; NaN for the Sun
+    double maxErrorDeg;  // largest heliocentric direction error, degrees; NaN for the Sun: the model's over
+                         // 1900-2100, or, for a position from a theory, that theory's own (TheoryMaxErrorDeg)
     PositionSource source; // what gave the body's position (the Sun's: Model)
 };
 

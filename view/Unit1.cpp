@@ -156,19 +156,22 @@ bool TForm1::IsShownOnScreen() const
 
 void TForm1::ShowSystem()
 {
-    model::MovePlanets(GLScene1, ModelTime);
+    m_orbitTraces.Update(GLScene1, m_theory, ModelTime);
+    model::MovePlanets(GLScene1, ModelTime, m_theory);
     emit frameRateTextChanged(QString::fromStdString(model::FrameRateText(GLSceneViewer1->FrameRate())));
     emit modelDateTextChanged(QString::fromStdString(FormatModelDate(ModelTime)));
     emit modelTimeChanged(ModelTime);
     sceneChanged();
 }
 
-// The orbits are closed ellipses traced once at start-up, the same for every
-// date, so only the planets move.
+// The model's orbits are closed ellipses traced once at start-up, the same
+// for every date, so only the planets move; a theory's are traced anew when
+// the date leaves the dates they cover.
 void TForm1::setModelTime(double mjd)
 {
     ModelTime = mjd;
-    model::MovePlanets(GLScene1, ModelTime);
+    m_orbitTraces.Update(GLScene1, m_theory, ModelTime);
+    model::MovePlanets(GLScene1, ModelTime, m_theory);
     emit modelDateTextChanged(QString::fromStdString(FormatModelDate(ModelTime)));
     emit modelTimeChanged(ModelTime);
     sceneChanged();
@@ -459,8 +462,22 @@ void TForm1::SetLabelsShown(bool on)
     GLSceneViewer1->setLabels(bodies);
 }
 
+void TForm1::SetAccuratePositions(bool on)
+{
+    const Theory theory = on ? Theory::Accurate : Theory::Model;
+    if (theory == m_theory)
+        return;
+    m_theory = theory;
+    // Called directly rather than from the menu, the check follows; its
+    // toggled signal comes back here and finds nothing to do.
+    ActionAccurate->setChecked(on);
+    m_orbitTraces.Update(GLScene1, m_theory, ModelTime);
+    model::MovePlanets(GLScene1, ModelTime, m_theory);
+    emit theoryChanged(m_theory);
+    sceneChanged();
+}
+
 // Not built yet: each is filled in with its feature.
-void TForm1::SetAccuratePositions(bool) {}
 void TForm1::TopView() {}
 void TForm1::StartView() {}
 void TForm1::SetFullScreen(bool) {}

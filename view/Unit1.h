@@ -2,7 +2,9 @@
 // The main window: a frame around the 3D viewer that owns the model state
 // (date, step, scene, camera) and turns input into operations on it.
 
+#include "Ephemeris.h"
 #include "ShiftState.h"
+#include "SolarModel.h"
 #include "SolarScene.h"
 
 #include <QList>
@@ -143,8 +145,15 @@ public:
 
     // Labels: each visible body's name drawn next to it.
     void SetLabelsShown(bool on);
-    // Positions from the planetary theories instead of the model.
+    // Positions from the planetary theories instead of the model: the
+    // planets at once, the orbits traced from the theories around the model
+    // date (and again when the date leaves what they cover), the start-up
+    // traces back when off. Keeps ActionAccurate's check in step.
     void SetAccuratePositions(bool on);
+    // The theory the planets and orbits are drawn from; the model at start.
+    Theory CurrentTheory() const { return m_theory; }
+    // What planet 1..9's drawn orbit was traced from.
+    const model::OrbitTrace& OrbitTraceOf(int planet) const { return m_orbitTraces.Of(planet); }
     // The camera above the ecliptic's north side, looking down at its target.
     void TopView();
     // The camera, its target and the system's turn as at start-up.
@@ -175,6 +184,8 @@ signals:
     void infoWindowRequested();
     void eventsWindowRequested(double mjd);
     void helpRequested();
+    // The positions now come from `theory` (SetAccuratePositions).
+    void theoryChanged(Theory theory);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -188,6 +199,8 @@ private:
     QString m_planetSizeText; // the settings window's planet size field
     QString m_sunSizeText;    // the settings window's Sun size field
     QAction* m_dateAction = nullptr; // "Дата…", F5: asks for the date window
+    Theory m_theory = Theory::Model;  // where planet positions come from
+    model::OrbitTraces m_orbitTraces{model::kStartModelTime}; // the orbits FormCreate traced, kept fit for m_theory
 
     void applyBodySizes();
 

@@ -6,7 +6,8 @@
 // the date window opened by F5 or the menu with keys, pastes and clicks in it,
 // the snapshot's file dialog (Ctrl+S or the menu, left by Escape), the help
 // window (F1 or the menu), and the events window opened by F3 or the menu,
-// its span changed, its switch clicked and a random row activated.
+// its span changed, its switch clicked and a random row activated,
+// and the accurate positions switched by F8 or the menu.
 // Nothing may crash, the model and camera must stay finite throughout, and a
 // fixed recovery sequence must give back the start-up picture.
 
@@ -348,8 +349,30 @@ private:
         count();
     }
 
+    // "Точные положения": F8 on the main window or its menu item.
+    void accurateSwitch()
+    {
+        closeMenu();
+        const bool was = form1().ActionAccurate->isChecked();
+        if (chance(0.5)) {
+            QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+                form1().windowHandle(), Qt::WindowNoState);
+            form1().activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form1()));
+            input::key(&form1(), Qt::Key_F8);
+        } else {
+            chooseFromMenu(form1().ActionAccurate);
+        }
+        QTRY_COMPARE(form1().ActionAccurate->isChecked(), !was);
+        count(2);
+    }
+
     void switches()
     {
+        if (chance(0.2)) {
+            accurateSwitch();
+            return;
+        }
         if (!form2().isVisible())
             openSettings();
         QCheckBox* box = pick<QCheckBox*>({form2().CBPlay, form2().CheckBox1, form2().CheckBox2, form2().CheckBox3});
@@ -505,6 +528,9 @@ private:
             input::key(&form1(), Qt::Key_F4);
         }
         QVERIFY(!form1().ActionLabels->isChecked());
+        if (form1().ActionAccurate->isChecked())
+            accurateSwitch();
+        QVERIFY(!form1().ActionAccurate->isChecked());
 
         scene::TSolarScene& s = form1().GLScene1;
         s.GLCamera1->Position = {11, 11, 11};

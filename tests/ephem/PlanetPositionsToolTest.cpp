@@ -5,9 +5,11 @@
 #include "ToolRun.h"
 #include "UEphem.h"
 
+#include <erfa.h>
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <iterator>
@@ -316,4 +318,58 @@ TEST(PlanetPositionsTool, InfoTakesDatesAsThePositionsDo)
         EXPECT_TRUE(run.out.empty());
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "want exactly one line: " << run.err;
     }
+}
+
+TEST(PlanetPositionsTool, AccurateGivesTheTheoriesPositionsAndSaysWhichGaveEach)
+{
+    const ToolRun run = runTool({"--accurate", "2030-01-01", "1800-01-01"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = split(run.out, '\n');
+    ASSERT_EQ(lines.size(), 1u + 2 * 9);
+    EXPECT_EQ(lines[0], "mjd,planet,name,x,y,z,source");
+    const auto number = [](const std::string& field) { return std::strtod(field.c_str(), nullptr); };
+
+    // Saturn on 2030-01-01: ERFA's own figure, from the J2000 equator to the
+    // J2000 ecliptic by the IAU 1976 obliquity eraPlan94 turned it with.
+    double pv[2][3];
+    ASSERT_EQ(eraPlan94(2400000.5, 62502.0, 6, pv), 0);
+    const double eps = 84381.448 / 3600.0 * std::acos(-1.0) / 180.0;
+    const double saturn[] = {pv[0][0], std::cos(eps) * pv[0][1] + std::sin(eps) * pv[0][2],
+        -std::sin(eps) * pv[0][1] + std::cos(eps) * pv[0][2]};
+    const std::vector<std::string> s = split(lines[6], ',');
+    ASSERT_EQ(s.size(), 7u) << lines[6];
+    EXPECT_EQ(s[2], "Saturn");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(number(s[std::size_t(3 + i)]), saturn[i], 1e-9) << "coordinate " << i;
+    }
+    EXPECT_EQ(s[6], "eraPlan94");
+    EXPECT_EQ(split(lines[9], ',')[6], "libnova") << "Pluto in 2030";
+    // 1800: Pluto is before libnova's span and keeps the model's position,
+    // bit for bit; the other planets stay with eraPlan94.
+    const std::vector<std::string> pluto1800 = split(lines[18], ',');
+    ASSERT_EQ(pluto1800.size(), 7u);
+    EXPECT_EQ(pluto1800[6], "model");
+    double x, y, z;
+    PlanetPosition(9, -21504.0, x, y, z);
+    EXPECT_EQ(number(pluto1800[3]), x);
+    EXPECT_EQ(number(pluto1800[5]), z);
+    EXPECT_EQ(split(lines[17], ',')[6], "eraPlan94");
+
+    // --info: the figures from the same positions, with the source's own error.
+    const ToolRun info = runTool({"--info", "--accurate", "2030-01-01"});
+    ASSERT_EQ(info.status, 0) << info.err;
+    const std::vector<std::string> rows = split(info.out, '\n');
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[0],
+        "mjd,planet,name,sun_au,sun_mkm,earth_au,earth_mkm,light_min,helio_lon,helio_lat,geo_lon,geo_lat,"
+        "elongation,side,phase,max_error_deg,source");
+    const std::vector<std::string> f = split(rows[6], ',');
+    ASSERT_EQ(f.size(), 17u) << rows[6];
+    const BodyInfo figures = BodyInfoAt(6, 62502.0, Theory::Accurate);
+    EXPECT_EQ(number(f[3]), figures.sunAu);
+    EXPECT_EQ(number(f[11]), figures.geoLat);
+    EXPECT_EQ(number(f[15]), figures.maxErrorDeg);
+    EXPECT_EQ(f[16], "eraPlan94");
+    // Without --accurate nothing changes: the model's table, as before.
+    EXPECT_EQ(runTool({"2030-01-01"}).out.find("source"), std::string::npos);
 }

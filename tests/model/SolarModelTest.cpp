@@ -1,4 +1,6 @@
 #include "SolarModel.h"
+#include "BodyInfo.h"
+#include "Theories.h"
 #include "UEphem.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
 #include <limits>
+#include <vector>
 
 using namespace model;
 
@@ -125,4 +129,174 @@ TEST(FrameRateText, TruncatesTowardZero)
     EXPECT_EQ(FrameRateText(57.142857f), "57 FPS");
     EXPECT_EQ(FrameRateText(3e9f), "3000000000 FPS");
     EXPECT_EQ(FrameRateText(std::numeric_limits<float>::infinity()), "0 FPS");
+}
+
+namespace {
+
+// Distance from p to the nearest segment of a polyline, scene units.
+float distanceToTrace(const scene::TLines& lines, glm::vec3 p)
+{
+    float best = std::numeric_limits<float>::infinity();
+    for (size_t i = 1; i < lines.Nodes.size(); ++i) {
+        const glm::vec3 a = lines.Nodes[i - 1].Position;
+        const glm::vec3 ab = lines.Nodes[i].Position - a;
+        const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+        best = std::min(best, glm::distance(p, a + t * ab));
+    }
+    return best;
+}
+
+std::vector<glm::vec3> nodesOf(const scene::TLines& lines)
+{
+    std::vector<glm::vec3> v;
+    for (const auto& n : lines.Nodes)
+        v.push_back(n.Position);
+    return v;
+}
+
+constexpr double k2030 = 62502.0; // 2030-01-01
+
+} // namespace
+
+TEST(OrbitTraces, AccurateTracesComeFromTheTheoryAndOffRestoresTheStartUpTraces)
+{
+    const scene::TSolarScene fresh = [] {
+        scene::TSolarScene s = scene::BuildSolarScene();
+        BuildOrbits(s, kStartModelTime);
+        return s;
+    }();
+    scene::TSolarScene s = scene::BuildSolarScene();
+    BuildOrbits(s, kStartModelTime);
+    OrbitTraces traces(kStartModelTime);
+
+    EXPECT_EQ(traces.Update(s, Theory::Model, k2030), 0) << "the model's traces serve every date";
+    EXPECT_EQ(traces.Update(s, Theory::Accurate, k2030), 8) << "Mercury .. Neptune; Pluto's span is under a period";
+    for (int k = 1; k <= 9; ++k) {
+        SCOPED_TRACE(k);
+        const OrbitTrace& t = traces.Of(k);
+        if (k == 9) {
+            EXPECT_EQ(t.source, PositionSource::Model);
+            EXPECT_EQ(nodesOf(*s.Lines[9]), nodesOf(*fresh.Lines[9]));
+            continue;
+        }
+        EXPECT_EQ(t.source, PositionSource::Planet94);
+        // Centred on the date, a period and two margins long, every node a
+        // theory position, as densely as the start-up trace.
+        EXPECT_NEAR((t.firstMjd + t.lastMjd) / 2, k2030, 1e-6);
+        const auto& nodes = s.Lines[k]->Nodes;
+        const double turns = (t.lastMjd - t.firstMjd) / BodyInfoAt(k, k2030).periodDays;
+        EXPECT_NEAR(double(nodes.size()) / turns, double(fresh.Lines[k]->Nodes.size()), 2.0);
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            HelioPosition p;
+            BodyPosition(Theory::Accurate, k, t.firstMjd + (t.lastMjd - t.firstMjd) * double(i) / double(nodes.size() - 1), p);
+            ASSERT_EQ(p.source, PositionSource::Planet94);
+            ASSERT_LT(glm::distance(nodes[i].Position, glm::vec3(float(p.X), float(p.Y), float(p.Z))), 1e-6f) << i;
+        }
+        EXPECT_EQ(nodes.front().Color, fresh.Lines[k]->Nodes.front().Color) << "the Earth's stays blue";
+    }
+    EXPECT_EQ(traces.Update(s, Theory::Model, k2030), 8);
+    for (int k = 1; k <= 9; ++k) {
+        EXPECT_EQ(nodesOf(*s.Lines[k]), nodesOf(*fresh.Lines[k])) << "Lines" << k;
+        EXPECT_EQ(s.Lines[k]->Nodes.back().Color, fresh.Lines[k]->Nodes.back().Color) << "Lines" << k;
+        EXPECT_EQ(traces.Of(k).source, PositionSource::Model);
+    }
+}
+
+TEST(OrbitTraces, FollowTheSpansOfTheTheories)
+{
+    struct Case {
+        int planet;
+        double mjd;
+        PositionSource source;
+        double firstMjd; // NaN: centred on mjd; infinity: ending on the span's last day
+    };
+    const double plan94First = 51544.5 - 365250.0;
+    const double plan94Last = 51544.5 + 365250.0;
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {8, plan94Last - 10.0, PositionSource::Planet94, inf}, // moved inside near the end
+        {8, plan94First + 10.0, PositionSource::Planet94, plan94First},
+        {8, plan94Last + 1.0, PositionSource::Model, nan},
+        {1, plan94First - 1.0, PositionSource::Model, nan},
+        {5, 0.0, PositionSource::Planet94, nan},
+        {9, 51544.5, PositionSource::Model, nan}, // inside libnova's span, but 214 years hold no period
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "planet " << k.planet << " at " << k.mjd);
+        scene::TSolarScene s = scene::BuildSolarScene();
+        BuildOrbits(s, kStartModelTime);
+        OrbitTraces traces(kStartModelTime);
+        traces.Update(s, Theory::Accurate, k.mjd);
+        const OrbitTrace& t = traces.Of(k.planet);
+        EXPECT_EQ(t.source, k.source);
+        if (k.source != PositionSource::Model) {
+            const double period = t.lastMjd - t.firstMjd;
+            const double first = std::isnan(k.firstMjd) ? k.mjd - period / 2
+                : std::isinf(k.firstMjd)                ? plan94Last - period
+                                                        : k.firstMjd;
+            EXPECT_NEAR(t.firstMjd, first, 1e-6);
+            EXPECT_LE(t.lastMjd, plan94Last);
+            EXPECT_GE(t.firstMjd, plan94First);
+        }
+    }
+}
+
+// What the view shows: each planet on its drawn orbit, in both modes, frame
+// after frame, while the traces are rebuilt far less often than frames come.
+// "Within a pixel" when the whole orbit is in the view: the orbit, some 600
+// pixels across at most in the start-up window, puts a pixel at 1/300 of
+// the planet's distance from the Sun.
+TEST(OrbitTraces, PlanetsRunOnTheirDrawnOrbitsAndTracesAreRarelyRebuilt)
+{
+    const struct {
+        double step;        // days a frame
+        int frames;         // all inside eraPlan94's span
+        int mostTracesEach; // of any one planet
+    } runs[] = {{1.0, 2000, 2}, {10.0, 1000, 6}, {1000.0, 300, 150}}; // each: 1 + days / (half a trace)
+    for (const Theory theory : {Theory::Model, Theory::Accurate}) {
+        for (const auto& run : runs) {
+            SCOPED_TRACE(testing::Message() << (theory == Theory::Model ? "model" : "accurate") << ", step " << run.step);
+            scene::TSolarScene s = scene::BuildSolarScene();
+            BuildOrbits(s, kStartModelTime);
+            OrbitTraces traces(kStartModelTime);
+            float worst = 0.0f;
+            int worstPlanet = 0;
+            int tracesOf[10] = {};
+            int lastTraced[10] = {-2, -2, -2, -2, -2, -2, -2, -2, -2, -2};
+            for (int f = 0; f < run.frames; ++f) {
+                const double mjd = k2030 + run.step * f;
+                std::array<OrbitTrace, 10> before;
+                for (int k = 1; k <= 9; ++k)
+                    before[size_t(k)] = traces.Of(k);
+                traces.Update(s, theory, mjd);
+                MovePlanets(s, mjd, theory);
+                for (int k = 1; k <= 9; ++k) {
+                    if (traces.Of(k).firstMjd != before[size_t(k)].firstMjd) {
+                        ++tracesOf[k];
+                        EXPECT_GT(f, lastTraced[k] + 1) << "planet " << k << " traced in two frames running";
+                        lastTraced[k] = f;
+                    }
+                    // Pluto from libnova keeps the start-up trace, as Of() says.
+                    if (k == 9 && theory == Theory::Accurate) {
+                        EXPECT_EQ(traces.Of(9).source, PositionSource::Model);
+                        continue;
+                    }
+                    // Every frame that traced anew and some between them:
+                    // measuring all is slow under the sanitizers.
+                    if (f % 7 != 0 && lastTraced[k] != f)
+                        continue;
+                    const glm::vec3 p = s.dc[k]->Position;
+                    const float miss = distanceToTrace(*s.Lines[k], p) / glm::length(p) * 300.0f;
+                    if (miss > worst) {
+                        worst = miss;
+                        worstPlanet = k;
+                    }
+                }
+            }
+            EXPECT_LT(worst, 1.0f) << "planet " << worstPlanet << " is off its orbit by " << worst << " pixels";
+            for (int k = 1; k <= 9; ++k)
+                EXPECT_LE(tracesOf[k], theory == Theory::Model ? 0 : run.mostTracesEach) << "planet " << k;
+        }
+    }
 }

@@ -91,6 +91,25 @@ private slots:
             mjd += 5.0;
             same("Venus along its dashed orbit", [&](scene::TSolarScene& s) { model::MovePlanets(s, mjd); });
         }
+        // The accurate positions: the orbits traced from the theories, the
+        // planets moving along them, Mercury's traced anew once the date
+        // leaves it, and the start-up traces back when switched off.
+        model::OrbitTraces fastTraces(51545.0), wholeTraces(51545.0);
+        const auto drawFrom = [&](Theory theory) {
+            return [&, theory](scene::TSolarScene& s) {
+                (&s == &fast->scene ? fastTraces : wholeTraces).Update(s, theory, mjd);
+                model::MovePlanets(s, mjd, theory);
+            };
+        };
+        same("accurate positions on", drawFrom(Theory::Accurate));
+        for (int i = 0; i < 5; ++i) {
+            mjd += 9.0;
+            same("planets on the theories' orbits", drawFrom(Theory::Accurate));
+        }
+        mjd += 2000.0;
+        same("Mercury's orbit traced anew", drawFrom(Theory::Accurate));
+        QVERIFY2(fastTraces.Builds() > 8, qPrintable(QStringLiteral("%1 traces").arg(fastTraces.Builds())));
+        same("accurate positions off", drawFrom(Theory::Model));
         same("nothing changed", [](scene::TSolarScene&) {});
         same("a sphere grown", [](scene::TSolarScene& s) { s.glo[0]->Radius = 0.3f; });
         same("a planet across the near plane", [](scene::TSolarScene& s) { s.dc[3]->Position = {10, 10, 10}; });

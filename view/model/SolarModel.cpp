@@ -1,6 +1,9 @@
 #include "SolarModel.h"
 
+#include "Theories.h"
 #include "UEphem.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <cstdint>
@@ -27,16 +30,16 @@ constexpr Trace kTraces[10] = {
 
 } // namespace
 
-void MovePlanets(scene::TSolarScene& scene, double mjd)
+void MovePlanets(scene::TSolarScene& scene, double mjd, Theory theory)
 {
     for (int k = 1; k <= 9; ++k) {
-        double X = 0, Y = 0, Z = 0;
-        if (!PlanetPosition(k, mjd, X, Y, Z))
+        HelioPosition h;
+        if (!BodyPosition(theory, k, mjd, h))
             continue;
         glm::vec3& p = scene.dc[k]->Position;
-        p.x = float(X);
-        p.y = float(Y);
-        p.z = float(Z);
+        p.x = float(h.X);
+        p.y = float(h.Y);
+        p.z = float(h.Z);
     }
 }
 
@@ -45,18 +48,81 @@ void AddOrbitNode(scene::TLines& lines, double X, double Y, double Z)
     lines.AddNode({float(X), float(Y), float(Z)});
 }
 
+namespace {
+
+// Traces planet k from the running date d as BuildOrbits does; with no
+// polyline, only advances d the same way.
+double traceModelOrbit(scene::TLines* lines, int k, double d)
+{
+    for (int i = 0; i < kTraces[k].nodes; ++i) {
+        d += kTraces[k].stepDays;
+        if (!lines)
+            continue;
+        double X = 0, Y = 0, Z = 0;
+        PlanetPosition(k, d, X, Y, Z);
+        AddOrbitNode(*lines, X, Y, Z);
+    }
+    return d;
+}
+
+// The model's period of planet k, days.
+double periodDays(int k)
+{
+    return 360.0 / PlanetElementTable[std::size_t(k - 1)].n * 36525.0;
+}
+
+} // namespace
+
 double BuildOrbits(scene::TSolarScene& scene, double startDate)
 {
     double d = startDate;
-    for (int k = 1; k <= 9; ++k) {
-        for (int i = 0; i < kTraces[k].nodes; ++i) {
-            d += kTraces[k].stepDays;
-            double X = 0, Y = 0, Z = 0;
-            PlanetPosition(k, d, X, Y, Z);
-            AddOrbitNode(*scene.Lines[k], X, Y, Z);
-        }
-    }
+    for (int k = 1; k <= 9; ++k)
+        d = traceModelOrbit(scene.Lines[k], k, d);
     return d;
+}
+
+int OrbitTraces::Update(scene::TSolarScene& scene, Theory theory, double mjd)
+{
+    int built = 0;
+    for (int k = 1; k <= 9; ++k) {
+        OrbitTrace& trace = m_traces[std::size_t(k)];
+        const double period = periodDays(k);
+        const TheorySpan span = TheorySpanOf(k);
+        const double length = period + 2 * kRetraceMarginDays;
+        const bool fromTheory = theory == Theory::Accurate && InTheorySpan(k, mjd)
+            && span.lastMjd - span.firstMjd >= length;
+        if (!fromTheory) {
+            if (trace.source == PositionSource::Model)
+                continue;
+            // The start-up trace exactly: the running date replayed over the
+            // planets before this one, then this planet traced as then.
+            double d = m_startDate;
+            for (int j = 1; j < k; ++j)
+                d = traceModelOrbit(nullptr, j, d);
+            scene.Lines[k]->Nodes.clear();
+            traceModelOrbit(scene.Lines[k], k, d);
+            trace = {};
+        } else {
+            if (trace.source != PositionSource::Model && mjd >= trace.firstMjd && mjd <= trace.lastMjd)
+                continue;
+            // Centred on the date, moved inside the span; as many nodes a
+            // period as the start-up trace has.
+            const double first = std::clamp(mjd - length / 2, span.firstMjd, span.lastMjd - length);
+            const int nodes = int(std::ceil(kTraces[k].nodes * length / period)) + 1;
+            scene::TLines& lines = *scene.Lines[k];
+            lines.Nodes.clear();
+            for (int i = 0; i < nodes; ++i) {
+                const double d = std::min(first + length * i / (nodes - 1), span.lastMjd);
+                HelioPosition p;
+                BodyPosition(Theory::Accurate, k, d, p);
+                AddOrbitNode(lines, p.X, p.Y, p.Z);
+            }
+            trace = {span.source, first, first + length};
+        }
+        ++built;
+    }
+    m_builds += built;
+    return built;
 }
 
 bool SetBodySizes(scene::TSolarScene& scene, double planetFactor, std::optional<double> sunFactor)

@@ -3,8 +3,10 @@
 // a date, the orbit traces, the drawn body sizes and the step's limits.
 // Dates are Modified Julian Dates (days), lengths scene units (1 = 1 AU).
 
+#include "Ephemeris.h"
 #include "SolarScene.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -14,10 +16,10 @@ constexpr double kStartModelTime = 51544.0; // MJD of 2000 January 1, 0h
 constexpr double kStartTimeStep = 1.0;      // days per frame
 constexpr double kMaxTimeStep = 1000.0;     // |step| limit, days per frame
 
-// Moves the holders dc1 ... dc9 to the planets' positions at `mjd`, each
-// coordinate narrowed to single precision. A planet without a position keeps
-// its place.
-void MovePlanets(scene::TSolarScene& scene, double mjd);
+// Moves the holders dc1 ... dc9 to the planets' positions of `theory` at
+// `mjd`, each coordinate narrowed to single precision. A planet without a
+// position keeps its place.
+void MovePlanets(scene::TSolarScene& scene, double mjd, Theory theory = Theory::Model);
 
 // Appends one node (AU, narrowed to single precision) to a polyline.
 void AddOrbitNode(scene::TLines& lines, double X, double Y, double Z);
@@ -25,6 +27,54 @@ void AddOrbitNode(scene::TLines& lines, double X, double Y, double Z);
 // Traces the nine orbits once. One running date is shared by all planets and
 // is advanced before each position; returns the date after the last node.
 double BuildOrbits(scene::TSolarScene& scene, double startDate);
+
+// What one planet's drawn orbit was traced from.
+struct OrbitTrace {
+    PositionSource source = PositionSource::Model; // Model: the start-up trace (BuildOrbits); else that theory
+    double firstMjd = 0.0;                         // first date of a theory's trace, MJD
+    double lastMjd = 0.0;                          // its last date: one model period and two margins later
+};
+
+// Keeps the nine orbit traces fit for the theory and the model date. With
+// the model they are the traces BuildOrbits made at start-up from
+// `startDate`, node for node. With the accurate positions each planet whose
+// theory holds around the date is traced from the theory over one period
+// centred on the date and kRetraceMarginDays more on either side (moved
+// inside the span near its ends), so that the planet runs along its drawn
+// orbit wherever the date goes until it leaves the traced dates; only then
+// is it traced anew. A real orbit does not quite close (Saturn's misses its
+// start by 1/265 of its size after one turn, through Jupiter), so the trace
+// covers the dates the planet is drawn at rather than one turn reused. A
+// planet whose theory does not hold there (outside its span, or a span too
+// short: libnova's Pluto, 214 years) keeps its start-up trace, and Of() says
+// so.
+class OrbitTraces {
+public:
+    // After BuildOrbits(scene, startDate) has traced every orbit.
+    explicit OrbitTraces(double startDate) : m_startDate(startDate) {}
+
+    // Retraces what `theory` at `mjd` needs; returns how many planets were
+    // retraced.
+    int Update(scene::TSolarScene& scene, Theory theory, double mjd);
+
+    // Where planet 1..9's trace came from.
+    const OrbitTrace& Of(int planet) const { return m_traces.at(std::size_t(planet)); }
+
+    // Planet traces made by Update since creation.
+    long long Builds() const { return m_builds; }
+
+private:
+    double m_startDate;                // the start-up traces' running date
+    std::array<OrbitTrace, 10> m_traces{}; // index 1..9, Model until Update traces from a theory
+    long long m_builds = 0;
+};
+
+// How far a theory's trace reaches beyond one period either side of the
+// date it was made at, days: five years, so that even at the largest step
+// (1000 days a frame) Mercury is traced anew only every other frame, and at
+// a day a frame once in 1900 frames, at a cost of some 4800 nodes for
+// Mercury and under 9000 in all.
+constexpr double kRetraceMarginDays = 1826.25;
 
 // Sets the ten sphere radii from the planet factor and, when it could be
 // read, the Sun factor; an unreadable Sun factor gives the fallback radius,
