@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -41,6 +42,19 @@ void ConnectDateWindow(TForm1& form1, DateWindow& dateWindow)
     QObject::connect(&dateWindow, &DateWindow::dateChosen, &form1, &TForm1::setModelTime);
 }
 
+void ConnectInfoWindow(TForm1& form1, InfoWindow& infoWindow)
+{
+    infoWindow.setBody(form1.SelectedBody());
+    infoWindow.setModelTime(form1.ModelTime);
+    const auto theoryOf = [](bool accurate) { return accurate ? Theory::Accurate : Theory::Model; };
+    infoWindow.setTheory(theoryOf(form1.ActionAccurate->isChecked()));
+    QObject::connect(&form1, &TForm1::infoWindowRequested, &infoWindow, &InfoWindow::showInfo);
+    QObject::connect(&form1, &TForm1::selectedBodyChanged, &infoWindow, &InfoWindow::setBody);
+    QObject::connect(&form1, &TForm1::modelTimeChanged, &infoWindow, &InfoWindow::setModelTime);
+    QObject::connect(form1.ActionAccurate, &QAction::toggled, &infoWindow,
+                     [&infoWindow, theoryOf](bool on) { infoWindow.setTheory(theoryOf(on)); });
+}
+
 TApplicationWindows CreateApplicationWindows()
 {
     TApplicationWindows w;
@@ -49,10 +63,13 @@ TApplicationWindows CreateApplicationWindows()
     ConnectWindows(*w.Form1, *w.Form2);
     w.DateForm = std::make_unique<DateWindow>();
     ConnectDateWindow(*w.Form1, *w.DateForm);
-    // Closing the settings or the date window only hides it; the main window
-    // alone ends the program.
+    w.InfoForm = std::make_unique<InfoWindow>();
+    ConnectInfoWindow(*w.Form1, *w.InfoForm);
+    // Closing the settings, date or information window only hides it; the
+    // main window alone ends the program.
     w.Form2->setAttribute(Qt::WA_QuitOnClose, false);
     w.DateForm->setAttribute(Qt::WA_QuitOnClose, false);
+    w.InfoForm->setAttribute(Qt::WA_QuitOnClose, false);
     w.Form1->Edit2Change(w.Form2->planetSizeText());
     w.Form1->WaitForOpenGLCheck();
     return w;
@@ -77,6 +94,7 @@ int RunApplication(const TErrorReport& report, const TIconSource& windowIcon)
             form1->GLCadencer1->stop();
             windows.Form2->hide();
             windows.DateForm->hide();
+            windows.InfoForm->hide();
             form1->hide();
             status = 1;
             giveIcon();

@@ -2,6 +2,7 @@
 // The start-up sequence, shared by the program and its window tests.
 
 #include "DateWindow.h"
+#include "InfoWindow.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -11,11 +12,12 @@
 #include <memory>
 #include <string>
 
-// The two windows, in the order they are made.
+// The windows, in the order they are made.
 struct TApplicationWindows {
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<TForm2> Form2;
     std::unique_ptr<DateWindow> DateForm; // "Дата модели", made hidden after the other two
+    std::unique_ptr<InfoWindow> InfoForm; // "Сведения", made hidden last
 };
 
 // Wires the settings window to the main window: the main window takes the
@@ -28,8 +30,13 @@ void ConnectWindows(TForm1& form1, TForm2& form2);
 // it on the model date, and the date chosen there becomes the model date.
 void ConnectDateWindow(TForm1& form1, DateWindow& dateWindow);
 
+// Wires the information window to the main window: the main window's
+// request opens it, and it follows the main window's selection, model date
+// and choice of positions, starting from those it has now.
+void ConnectInfoWindow(TForm1& form1, InfoWindow& infoWindow);
+
 // Creates the main window (its FormCreate traces the orbits), then the hidden
-// settings window and the hidden date window, connects them, then applies the body sizes from the
+// settings window and the hidden date and information windows, connects them, then applies the body sizes from the
 // settings' fields.
 // Throws EOpenGLError, once both windows stand, when OpenGL cannot draw the
 // viewer: the main window finds that out while they are built.
