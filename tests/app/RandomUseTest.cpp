@@ -3,7 +3,9 @@
 // presses of every button with held keys, drags, long wheel runs, the zoom,
 // turning and time keys, the context menu, hostile text in the three fields, the
 // switches, closing and reopening the settings, resizing and minimising, and
-// the date window opened by F5 or the menu with keys, pastes and clicks in it.
+// the date window opened by F5 or the menu with keys, pastes and clicks in it,
+// and the information window opened by F2 or the menu, copied from,
+// minimised and closed while the model plays and bodies are clicked.
 // Nothing may crash, the model and camera must stay finite throughout, and a
 // fixed recovery sequence must give back the start-up picture.
 
@@ -20,6 +22,7 @@
 #include <QDialogButtonBox>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -304,6 +307,47 @@ private:
         count();
     }
 
+    // The information window opened by F2 or its menu item, its text
+    // selected and copied, then minimised, closed or left open.
+    void infoWindowUse()
+    {
+        closeMenu();
+        InfoWindow& window = *w.InfoForm;
+        if (chance(0.5)) {
+            QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+                form1().windowHandle(), Qt::WindowNoState);
+            form1().activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form1()));
+            input::key(&form1(), Qt::Key_F2);
+        } else {
+            chooseFromMenu(form1().ActionInfo);
+        }
+        QTRY_VERIFY(window.isVisible() && !window.isMinimized());
+        count(3);
+        if (chance(0.5)) {
+            input::key(window.Text, Qt::Key_A, {}, Qt::ControlModifier);
+            input::key(window.Text, Qt::Key_C, {}, Qt::ControlModifier);
+            count(2);
+        }
+        // It describes the selected body, the Earth when none is; the date
+        // of a playing model may be a tenth of a second behind.
+        const int body = form1().SelectedBody();
+        QCOMPARE(window.Text->text().section(QLatin1Char('\n'), 0, 0),
+                 InfoWindow::InfoText(body, form1().ModelTime, window.theory()).section(QLatin1Char('\n'), 0, 0));
+        switch (uniform(0, 2)) {
+        case 0:
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window.windowHandle());
+            QVERIFY(!window.isVisible());
+            break;
+        case 1:
+            QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+                window.windowHandle(), Qt::WindowMinimized);
+            break;
+        default: break; // left open, following what happens next
+        }
+        count();
+    }
+
     void switches()
     {
         if (!form2().isVisible())
@@ -422,7 +466,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         while (events < kEvents) {
-            const int what = uniform(0, 104);
+            const int what = uniform(0, 109);
             if (what < 35)
                 drag();
             else if (what < 43)
@@ -435,8 +479,10 @@ private slots:
                 switches();
             else if (what < 100)
                 windows();
-            else
+            else if (what < 105)
                 dateWindowUse();
+            else
+                infoWindowUse();
             if (QTest::currentTestFailed())
                 return;
         }
@@ -455,6 +501,7 @@ private slots:
             }
         }
         QCOMPARE(differing, 0);
+        w.InfoForm.reset();
         w.DateForm.reset();
         w.Form2.reset();
         w.Form1.reset();
