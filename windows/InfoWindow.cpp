@@ -35,8 +35,10 @@ QString sourceText(PositionSource source)
 // How far the figures may be from the real sky, said so that their many
 // decimals are not taken for accuracy. The model's figure is its largest
 // heliocentric direction error over 1900-2100, measured against the
-// theories; a theory's is its authors' bound.
-QStringList accuracyLines(PositionSource source, double maxErrorDeg, const QLocale& locale)
+// theories; a theory's is its authors' bound. The Sun is seen from the Earth
+// exactly opposite to where the Earth is seen from the Sun, so its direction
+// is off by the Earth's error.
+QStringList accuracyLines(PositionSource source, bool sun, double maxErrorDeg, const QLocale& locale)
 {
     switch (source) {
     case PositionSource::Planet94:
@@ -49,8 +51,9 @@ QStringList accuracyLines(PositionSource source, double maxErrorDeg, const QLoca
     }
     QStringList lines;
     if (std::isfinite(maxErrorDeg))
-        lines << QStringLiteral("Ошибка модели: направление из Солнца — до %1° (наибольшая за 1900–2100 гг.).")
-                     .arg(locale.toString(maxErrorDeg, 'g', 2));
+        lines << QStringLiteral("Ошибка модели: направление %1 — до %2° (наибольшая за 1900–2100 гг.).")
+                     .arg(sun ? QStringLiteral("с Земли") : QStringLiteral("из Солнца"),
+                          locale.toString(maxErrorDeg, 'g', 2));
     lines << QStringLiteral("Цифры описывают модель, а не настоящее небо:")
           << QStringLiteral("верных знаков в них меньше, чем показано.");
     return lines;
@@ -97,7 +100,8 @@ QString InfoWindow::InfoText(int body, double mjd, Theory theory)
     const BodyInfo info = BodyInfoAt(shown, mjd, theory);
     // The Sun stands still at the origin: what is said of it comes from the
     // Earth's position.
-    const PositionSource source = shown == SunBody ? BodyInfoAt(EarthBody, mjd, theory).source : info.source;
+    const BodyInfo located = shown == SunBody ? BodyInfoAt(EarthBody, mjd, theory) : info;
+    const PositionSource source = located.source;
 
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
@@ -149,7 +153,7 @@ QString InfoWindow::InfoText(int body, double mjd, Theory theory)
         lines << QStringLiteral("Скорость по орбите: %1 км/с").arg(number(info.speedKmS, 3));
     lines << QString();
 
-    lines << accuracyLines(source, info.maxErrorDeg, locale);
+    lines << accuracyLines(source, shown == SunBody, located.maxErrorDeg, locale);
     return lines.join(QLatin1Char('\n'));
 }
 

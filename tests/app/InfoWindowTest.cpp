@@ -199,7 +199,8 @@ private slots:
             {"Фазовый угол:", {info.phaseAngle}, 2},
             {"Период обращения:", {info.periodDays, info.periodDays / 365.25}, 1},
             {"Скорость по орбите:", {info.speedKmS}, 1},
-            {"Ошибка модели:", {info.maxErrorDeg}, 0},
+            // The Sun's direction from the Earth is off by the Earth's from the Sun.
+            {"Ошибка модели:", {described == SunBody ? BodyInfoAt(EarthBody, kMjd2030).maxErrorDeg : info.maxErrorDeg}, 0},
         };
         for (const auto& f : figures) {
             const QString line = lineOf(text, QString::fromUtf8(f.label));
