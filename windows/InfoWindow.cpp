@@ -93,7 +93,7 @@ void InfoWindow::showInfo()
     activateWindow();
 }
 
-QString InfoWindow::InfoText(int body, double mjd, Theory theory)
+QString InfoWindow::infoText(int body, double mjd, Theory theory)
 {
     const bool none = body < SunBody || body > PlanetCount;
     const int shown = none ? EarthBody : body;
@@ -226,5 +226,5 @@ void InfoWindow::refresh()
     m_pendingRefresh.stop();
     m_sinceRefresh.start();
     ++m_refreshCount;
-    Text->setText(InfoText(m_body, m_mjd, m_theory));
+    Text->setText(infoText(m_body, m_mjd, m_theory));
 }

@@ -27,10 +27,8 @@ public:
 
     // The text the window shows for body 0..9 (-1: none selected, the
     // Earth's figures) at mjd (days, UT) under `theory`, one figure a line.
-    static QString InfoText(int body, double mjd, Theory theory);
+    static QString infoText(int body, double mjd, Theory theory);
 
-    int body() const { return m_body; }
-    double modelTime() const { return m_mjd; }
     Theory theory() const { return m_theory; }
     // How many times the figures have been written since the window was made.
     int refreshCount() const { return m_refreshCount; }

@@ -274,7 +274,7 @@ private slots:
 
         pressF2();
         QCOMPARE(infoWindow().refreshCount(), before + 1);
-        QCOMPARE(shown(), InfoWindow::InfoText(6, kMjd2030 + 100, Theory::Model));
+        QCOMPARE(shown(), InfoWindow::infoText(6, kMjd2030 + 100, Theory::Model));
 
         QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
             infoWindow().windowHandle(), Qt::WindowMinimized);
@@ -288,7 +288,7 @@ private slots:
         QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
             infoWindow().windowHandle(), Qt::WindowNoState);
         QTRY_VERIFY(!infoWindow().isMinimized());
-        QCOMPARE(shown(), InfoWindow::InfoText(4, kMjd2030 - 100, Theory::Model));
+        QCOMPARE(shown(), InfoWindow::infoText(4, kMjd2030 - 100, Theory::Model));
     }
 
     void itsTextIsSelectedAndCopiedWithTheKeys()
@@ -315,7 +315,7 @@ private slots:
         input::key(&form1(), Qt::Key_F8);
         QCOMPARE(infoWindow().theory(), Theory::Accurate);
         QCOMPARE(infoWindow().refreshCount(), before + 1);
-        QCOMPARE(shown(), InfoWindow::InfoText(-1, form1().ModelTime, Theory::Accurate));
+        QCOMPARE(shown(), InfoWindow::infoText(-1, form1().ModelTime, Theory::Accurate));
         input::key(&form1(), Qt::Key_F8);
         QCOMPARE(infoWindow().theory(), Theory::Model);
     }

@@ -333,7 +333,7 @@ private:
         // of a playing model may be a tenth of a second behind.
         const int body = form1().SelectedBody();
         QCOMPARE(window.Text->text().section(QLatin1Char('\n'), 0, 0),
-                 InfoWindow::InfoText(body, form1().ModelTime, window.theory()).section(QLatin1Char('\n'), 0, 0));
+                 InfoWindow::infoText(body, form1().ModelTime, window.theory()).section(QLatin1Char('\n'), 0, 0));
         switch (uniform(0, 2)) {
         case 0:
             QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window.windowHandle());
