@@ -178,10 +178,11 @@ void InfoWindow::setTheory(Theory theory)
         refresh();
 }
 
-void InfoWindow::showEvent(QShowEvent* event)
+void InfoWindow::setVisible(bool visible)
 {
-    QWidget::showEvent(event);
-    refresh();
+    if (visible && !isVisible())
+        refresh();
+    QWidget::setVisible(visible);
 }
 
 void InfoWindow::hideEvent(QHideEvent* event)

@@ -43,8 +43,11 @@ public slots:
     void setBody(int body);
     void setTheory(Theory theory);
 
+    // Shown, it writes the figures before it is laid out, so that it opens
+    // at the size they need.
+    void setVisible(bool visible) override;
+
 protected:
-    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 

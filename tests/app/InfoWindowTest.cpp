@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QtTest>
@@ -119,7 +120,12 @@ private slots:
         QTRY_VERIFY(menu->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         input::click(menu, menu->actionGeometry(form1().ActionInfo).center());
-        QTRY_VERIFY(infoWindow().isVisible());
+        // Open at once, and at the size its figures need rather than grown
+        // to it afterwards.
+        QVERIFY(infoWindow().isVisible());
+        const QSize needed = infoWindow().layout()->totalMinimumSize();
+        QVERIFY2(infoWindow().width() >= needed.width() && infoWindow().height() >= needed.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(infoWindow().width()).arg(infoWindow().height())));
         QCOMPARE(infoWindow().windowTitle(), QStringLiteral("Сведения"));
         QVERIFY(!infoWindow().isModal());
         QVERIFY(!w.Form2->isVisible() && !w.DateForm->isVisible());
