@@ -17,7 +17,8 @@ class InfoWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // The figures are written at most this often while the model plays.
+    // While the model plays, the figures are written at most once in this
+    // many milliseconds.
     static constexpr int kRefreshIntervalMs = 100;
 
     explicit InfoWindow(QWidget* parent = nullptr);
