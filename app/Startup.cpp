@@ -60,6 +60,19 @@ void ConnectEventsWindow(TForm1& form1, EventsWindow& eventsWindow)
     QObject::connect(&eventsWindow, &EventsWindow::eventChosen, &form1, &TForm1::GoToEvent);
 }
 
+void ConnectInfoWindow(TForm1& form1, InfoWindow& infoWindow)
+{
+    infoWindow.setBody(form1.SelectedBody());
+    infoWindow.setModelTime(form1.ModelTime);
+    const auto theoryOf = [](bool accurate) { return accurate ? Theory::Accurate : Theory::Model; };
+    infoWindow.setTheory(theoryOf(form1.ActionAccurate->isChecked()));
+    QObject::connect(&form1, &TForm1::infoWindowRequested, &infoWindow, &InfoWindow::showInfo);
+    QObject::connect(&form1, &TForm1::selectedBodyChanged, &infoWindow, &InfoWindow::setBody);
+    QObject::connect(&form1, &TForm1::modelTimeChanged, &infoWindow, &InfoWindow::setModelTime);
+    QObject::connect(form1.ActionAccurate, &QAction::toggled, &infoWindow,
+                     [&infoWindow, theoryOf](bool on) { infoWindow.setTheory(theoryOf(on)); });
+}
+
 TApplicationWindows CreateApplicationWindows()
 {
     TApplicationWindows w;
@@ -68,6 +81,8 @@ TApplicationWindows CreateApplicationWindows()
     ConnectWindows(*w.Form1, *w.Form2);
     w.DateForm = std::make_unique<DateWindow>();
     ConnectDateWindow(*w.Form1, *w.DateForm);
+    w.InfoForm = std::make_unique<InfoWindow>();
+    ConnectInfoWindow(*w.Form1, *w.InfoForm);
     w.HelpForm = std::make_unique<HelpWindow>();
     w.HelpForm->setAccuracyReportPath(AccuracyReportPath());
     ConnectHelpWindow(*w.Form1, *w.HelpForm);
@@ -77,6 +92,7 @@ TApplicationWindows CreateApplicationWindows()
     // alone ends the program.
     w.Form2->setAttribute(Qt::WA_QuitOnClose, false);
     w.DateForm->setAttribute(Qt::WA_QuitOnClose, false);
+    w.InfoForm->setAttribute(Qt::WA_QuitOnClose, false);
     w.HelpForm->setAttribute(Qt::WA_QuitOnClose, false);
     w.EventsForm->setAttribute(Qt::WA_QuitOnClose, false);
     w.Form1->Edit2Change(w.Form2->planetSizeText());
@@ -105,6 +121,7 @@ int RunApplication(const TErrorReport& report, const TIconSource& windowIcon)
             windows.DateForm->hide();
             windows.HelpForm->hide();
             windows.EventsForm->hide();
+            windows.InfoForm->hide();
             form1->hide();
             status = 1;
             giveIcon();

@@ -4,6 +4,7 @@
 #include "DateWindow.h"
 #include "HelpWindow.h"
 #include "EventsWindow.h"
+#include "InfoWindow.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -18,7 +19,8 @@ struct TApplicationWindows {
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<TForm2> Form2;
     std::unique_ptr<DateWindow> DateForm;     // "Дата модели", made hidden after the other two
-    std::unique_ptr<HelpWindow> HelpForm;     // "Справка", made hidden after the date window
+    std::unique_ptr<InfoWindow> InfoForm;     // "Сведения", made hidden after the date window
+    std::unique_ptr<HelpWindow> HelpForm;     // "Справка", made hidden after the information window
     std::unique_ptr<EventsWindow> EventsForm; // "События", made hidden after the help window
 };
 
@@ -32,6 +34,11 @@ void ConnectWindows(TForm1& form1, TForm2& form2);
 // it on the model date, and the date chosen there becomes the model date.
 void ConnectDateWindow(TForm1& form1, DateWindow& dateWindow);
 
+// Wires the information window to the main window: the main window's
+// request opens it, and it follows the main window's selection, model date
+// and choice of positions, starting from those it has now.
+void ConnectInfoWindow(TForm1& form1, InfoWindow& infoWindow);
+
 // Gives the help window the main window's actions to list, and opens it on
 // the main window's request.
 void ConnectHelpWindow(TForm1& form1, HelpWindow& helpWindow);
@@ -43,7 +50,7 @@ void ConnectHelpWindow(TForm1& form1, HelpWindow& helpWindow);
 void ConnectEventsWindow(TForm1& form1, EventsWindow& eventsWindow);
 
 // Creates the main window (its FormCreate traces the orbits), then the hidden
-// settings, date and events windows, connects them, then applies the body
+// settings, date, information, help and events windows, connects them, then applies the body
 // sizes from the settings' fields.
 // Throws EOpenGLError, once both windows stand, when OpenGL cannot draw the
 // viewer: the main window finds that out while they are built.

@@ -7,7 +7,9 @@
 // the snapshot's file dialog (Ctrl+S or the menu, left by Escape), the help
 // window (F1 or the menu), and the events window opened by F3 or the menu,
 // its span changed, its switch clicked and a random row activated,
-// and the accurate positions switched by F8 or the menu.
+// the accurate positions switched by F8 or the menu, and the information
+// window opened by F2 or the menu, copied from, minimised and closed while
+// the model plays and bodies are clicked.
 // Nothing may crash, the model and camera must stay finite throughout, and a
 // fixed recovery sequence must give back the start-up picture.
 
@@ -25,6 +27,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -349,6 +352,47 @@ private:
         count();
     }
 
+    // The information window opened by F2 or its menu item, its text
+    // selected and copied, then minimised, closed or left open.
+    void infoWindowUse()
+    {
+        closeMenu();
+        InfoWindow& window = *w.InfoForm;
+        if (chance(0.5)) {
+            QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+                form1().windowHandle(), Qt::WindowNoState);
+            form1().activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form1()));
+            input::key(&form1(), Qt::Key_F2);
+        } else {
+            chooseFromMenu(form1().ActionInfo);
+        }
+        QTRY_VERIFY(window.isVisible() && !window.isMinimized());
+        count(3);
+        if (chance(0.5)) {
+            input::key(window.Text, Qt::Key_A, {}, Qt::ControlModifier);
+            input::key(window.Text, Qt::Key_C, {}, Qt::ControlModifier);
+            count(2);
+        }
+        // It describes the selected body, the Earth when none is; the date
+        // of a playing model may be a tenth of a second behind.
+        const int body = form1().SelectedBody();
+        QCOMPARE(window.Text->text().section(QLatin1Char('\n'), 0, 0),
+                 InfoWindow::infoText(body, form1().ModelTime, window.theory()).section(QLatin1Char('\n'), 0, 0));
+        switch (uniform(0, 2)) {
+        case 0:
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window.windowHandle());
+            QVERIFY(!window.isVisible());
+            break;
+        case 1:
+            QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+                window.windowHandle(), Qt::WindowMinimized);
+            break;
+        default: break; // left open, following what happens next
+        }
+        count();
+    }
+
     // "Точные положения": F8 on the main window or its menu item.
     void accurateSwitch()
     {
@@ -577,7 +621,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         while (events < kEvents) {
-            const int what = uniform(0, 112);
+            const int what = uniform(0, 117);
             if (what < 35)
                 drag();
             else if (what < 43)
@@ -594,6 +638,8 @@ private slots:
                 dateWindowUse();
             else if (what < 108)
                 snapshotOrHelp();
+            else if (what < 113)
+                infoWindowUse();
             else
                 eventsWindowUse();
             if (QTest::currentTestFailed())

@@ -1,0 +1,331 @@
+// The information window, opened from the main window's context menu and by
+// F2, following clicks on the bodies and the playing model, with its figures
+// read back from the screen text in the application's locale.
+
+#include "BodyInfo.h"
+#include "BodyNames.h"
+#include "Cadencer.h"
+#include "GLSceneViewer.h"
+#include "InfoWindow.h"
+#include "ModelDate.h"
+#include "Projection.h"
+#include "Startup.h"
+#include "Transform.h"
+#include "UserInput.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kMjd2030 = 62502.0; // 2030-01-01 00:00 UT
+
+QString nameOf(int body)
+{
+    return QString::fromUtf8(BodyNames[static_cast<std::size_t>(body)].data(),
+                             qsizetype(BodyNames[static_cast<std::size_t>(body)].size()));
+}
+
+// The line of `text` that starts with `label`; empty when there is none.
+QString lineOf(const QString& text, const QString& label)
+{
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (line.startsWith(label))
+            return line;
+    return {};
+}
+
+// The numbers after the label's colon, as the default locale writes them,
+// each with how many decimals it was written with.
+QList<QPair<double, int>> numbersOf(const QString& line)
+{
+    const QLocale locale;
+    const QRegularExpression number(QStringLiteral("-?\\d+(?:%1(\\d+))?")
+                                        .arg(QRegularExpression::escape(locale.decimalPoint())));
+    QList<QPair<double, int>> numbers;
+    auto it = number.globalMatch(line, line.indexOf(QLatin1Char(':')));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        bool ok = false;
+        numbers.append({locale.toDouble(m.captured(0), &ok), int(m.capturedLength(1))});
+        if (!ok)
+            return {};
+    }
+    return numbers;
+}
+
+} // namespace
+
+class InfoWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    TApplicationWindows w;
+    TForm1& form1() { return *w.Form1; }
+    InfoWindow& infoWindow() { return *w.InfoForm; }
+    TGLSceneViewer* viewer() { return form1().GLSceneViewer1; }
+    QString shown() { return infoWindow().Text->text(); }
+
+    // Where a scene point is drawn, in the viewer's logical pixels.
+    QPoint pixelOf(const glm::vec3& p)
+    {
+        const scene::TGLCamera& camera = *form1().GLScene1.GLCamera1;
+        const int wdt = viewer()->width(), hgt = viewer()->height();
+        const glm::vec4 clip = scene::FrustumMatrix(scene::PerspectiveFrustum(camera, wdt, hgt)) *
+                               scene::ViewMatrix(camera) * glm::vec4(p, 1.0f);
+        const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+        return QPoint(int(std::floor((ndc.x + 1.0f) / 2.0f * wdt)), int(std::floor((1.0f - ndc.y) / 2.0f * hgt)));
+    }
+
+    void pressF2()
+    {
+        form1().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form1()));
+        input::key(&form1(), Qt::Key_F2);
+        QTRY_VERIFY(infoWindow().isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(&infoWindow()));
+    }
+
+private slots:
+    void init()
+    {
+        w = CreateApplicationWindows();
+        form1().GLCadencer1->stop(); // the tests move the model themselves
+        form1().resize(637 + 14, 583 + 14);
+        form1().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form1()));
+    }
+    void cleanup()
+    {
+        QLocale::setDefault(QLocale::c());
+        w.InfoForm.reset();
+        w.DateForm.reset();
+        w.Form2.reset();
+        w.Form1.reset();
+    }
+
+    void theMenuItemAndF2OpenItAndClosingOnlyHidesIt()
+    {
+        input::press(viewer(), QPointF(40, 40), Qt::RightButton);
+        input::release(viewer(), QPointF(40, 40), Qt::RightButton);
+        QMenu* menu = form1().BcBarPopupMenu1;
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        input::click(menu, menu->actionGeometry(form1().ActionInfo).center());
+        // Open at once, and at the size its figures need rather than grown
+        // to it afterwards.
+        QVERIFY(infoWindow().isVisible());
+        const QSize needed = infoWindow().layout()->totalMinimumSize();
+        QVERIFY2(infoWindow().width() >= needed.width() && infoWindow().height() >= needed.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(infoWindow().width()).arg(infoWindow().height())));
+        QCOMPARE(infoWindow().windowTitle(), QStringLiteral("Сведения"));
+        QVERIFY(!infoWindow().isModal());
+        QVERIFY(!w.Form2->isVisible() && !w.DateForm->isVisible());
+
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+            infoWindow().windowHandle());
+        QVERIFY(!infoWindow().isVisible());
+        QVERIFY(form1().isVisible());
+
+        pressF2();
+        QTRY_VERIFY(QTest::qWaitForWindowActive(&infoWindow()));
+
+        // Minimised, F2 brings it back as a normal window in front.
+        QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+            infoWindow().windowHandle(), Qt::WindowMinimized);
+        QTRY_VERIFY(infoWindow().isMinimized());
+        pressF2();
+        QTRY_VERIFY(!infoWindow().isMinimized());
+        QTRY_VERIFY(QTest::qWaitForWindowActive(&infoWindow()));
+    }
+
+    void aClickedBodysFiguresAreShownAtOnceInTheLocalesNumbers_data()
+    {
+        QTest::addColumn<int>("body"); // clicked; -1 clicks none
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("none selected") << -1 << "C";
+        QTest::newRow("Mars, comma") << 4 << "ru_RU";
+        QTest::newRow("Jupiter") << 5 << "C";
+        QTest::newRow("Sun, comma") << 0 << "ru_RU";
+        QTest::newRow("Earth, comma") << 3 << "ru_RU";
+    }
+
+    void aClickedBodysFiguresAreShownAtOnceInTheLocalesNumbers()
+    {
+        QFETCH(int, body);
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        form1().setModelTime(kMjd2030);
+        pressF2();
+        if (body >= 0) {
+            const QPoint p = pixelOf(scene::ScenePosition(*form1().GLScene1.glo[body]));
+            QVERIFY(viewer()->rect().adjusted(3, 3, -3, -3).contains(p));
+            const int before = infoWindow().refreshCount();
+            input::click(viewer(), p);
+            QCOMPARE(form1().windowTitle(), QStringLiteral("Солнечная система :: ") + nameOf(body));
+            // Written at once, however recently the figures were written.
+            QCOMPARE(infoWindow().refreshCount(), before + 1);
+        }
+
+        const QString text = shown();
+        const int described = body < 0 ? EarthBody : body;
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.at(0), nameOf(described));
+        QCOMPARE(text.contains(QStringLiteral("Тело не выбрано: сведения о Земле")), body < 0);
+        QCOMPARE(lineOf(text, QStringLiteral("Дата модели:")), QStringLiteral("Дата модели: 2030-01-01 00:00 UT"));
+        QCOMPARE(lineOf(text, QStringLiteral("Положения:")), QStringLiteral("Положения: модель средних элементов"));
+        QVERIFY2(!text.contains(QStringLiteral("nan"), Qt::CaseInsensitive)
+                     && !text.contains(QStringLiteral("inf"), Qt::CaseInsensitive),
+                 qPrintable(text));
+
+        // Each figure read back from the screen is BodyInfoAt's, rounded to
+        // the decimals shown; a figure the body does not have has no line.
+        const BodyInfo info = BodyInfoAt(described, kMjd2030);
+        const struct {
+            const char* label;
+            QList<double> expected;
+            int minDecimals;
+        } figures[] = {
+            {"Расстояние от Солнца:", {described == SunBody ? NAN : info.sunAu, info.sunMkm}, 4},
+            {"Расстояние от Земли:", {info.earthAu, info.earthMkm}, 4},
+            {"Свет от тела до Земли:", {info.lightMinutes}, 1},
+            {"Гелиоцентрическая долгота (J2000):", {info.helioLon}, 2},
+            {"Гелиоцентрическая широта (J2000):", {info.helioLat}, 2},
+            {"Геоцентрическая долгота (J2000):", {info.geoLon}, 2},
+            {"Геоцентрическая широта (J2000):", {info.geoLat}, 2},
+            {"Элонгация:", {described == SunBody ? NAN : info.elongation}, 2},
+            {"Фазовый угол:", {info.phaseAngle}, 2},
+            {"Период обращения:", {info.periodDays, info.periodDays / 365.25}, 1},
+            {"Скорость по орбите:", {info.speedKmS}, 1},
+            // The Sun's direction from the Earth is off by the Earth's from the Sun.
+            {"Ошибка модели:", {described == SunBody ? BodyInfoAt(EarthBody, kMjd2030).maxErrorDeg : info.maxErrorDeg}, 0},
+        };
+        for (const auto& f : figures) {
+            const QString line = lineOf(text, QString::fromUtf8(f.label));
+            if (std::isnan(f.expected.front())) {
+                QVERIFY2(line.isEmpty(), qPrintable(line));
+                continue;
+            }
+            const QList<QPair<double, int>> numbers = numbersOf(line);
+            QVERIFY2(numbers.size() >= f.expected.size(), qPrintable(f.label + (": " + line)));
+            for (qsizetype i = 0; i < f.expected.size(); ++i) {
+                const auto [value, decimals] = numbers.at(i);
+                QVERIFY2(std::fabs(value - f.expected.at(i)) <= 0.5 * std::pow(10.0, -decimals) + 1e-12,
+                         qPrintable(line));
+                QVERIFY2(i > 0 || decimals >= f.minDecimals, qPrintable(line));
+            }
+        }
+        if (info.side != ElongationSide::None && described != SunBody)
+            QVERIFY(lineOf(text, QStringLiteral("Элонгация:"))
+                        .endsWith(info.side == ElongationSide::East ? QStringLiteral("к востоку от Солнца")
+                                                                    : QStringLiteral("к западу от Солнца")));
+        // Whatever the body, the figures are said to be the model's.
+        QVERIFY(text.contains(QStringLiteral("Цифры описывают модель, а не настоящее небо")));
+    }
+
+    void thePlayingModelIsWrittenAtMostTenTimesASecondAndItsLastDateSoon()
+    {
+        pressF2();
+        form1().SelectBody(5);
+        // A model playing at 60 frames a second for a second.
+        const int before = infoWindow().refreshCount();
+        QElapsedTimer playing;
+        playing.start();
+        double mjd = kMjd2030;
+        while (playing.elapsed() < 1000) {
+            mjd += 1.0;
+            form1().setModelTime(mjd);
+            QTest::qWait(16);
+        }
+        const qint64 elapsed = playing.elapsed();
+        const int refreshes = infoWindow().refreshCount() - before;
+        QVERIFY2(refreshes >= 2 && refreshes <= elapsed / InfoWindow::kRefreshIntervalMs + 1,
+                 qPrintable(QStringLiteral("%1 writings in %2 ms").arg(refreshes).arg(elapsed)));
+
+        // The last date reaches the screen within a tenth of a second, and
+        // with no more dates coming nothing more is written.
+        mjd += 1.0;
+        form1().setModelTime(mjd);
+        QElapsedTimer sinceLast;
+        sinceLast.start();
+        const QString last = QStringLiteral("Дата модели: %1 UT").arg(QString::fromStdString(FormatModelDate(mjd)));
+        while (lineOf(shown(), QStringLiteral("Дата модели:")) != last && sinceLast.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCOMPARE(lineOf(shown(), QStringLiteral("Дата модели:")), last);
+        // A timer's wake-up on a busy machine may come a few milliseconds late.
+        QVERIFY2(sinceLast.elapsed() <= InfoWindow::kRefreshIntervalMs + 30,
+                 qPrintable(QString::number(sinceLast.elapsed())));
+        const int settled = infoWindow().refreshCount();
+        QTest::qWait(3 * InfoWindow::kRefreshIntervalMs);
+        QCOMPARE(infoWindow().refreshCount(), settled);
+        QCOMPARE(shown().section(QLatin1Char('\n'), 0, 0), nameOf(5));
+    }
+
+    void closedOrMinimisedItWritesNothingAndCatchesUpWhenShown()
+    {
+        const int before = infoWindow().refreshCount();
+        for (int i = 1; i <= 100; ++i)
+            form1().setModelTime(kMjd2030 + i);
+        form1().SelectBody(6);
+        QTest::qWait(2 * InfoWindow::kRefreshIntervalMs);
+        QCOMPARE(infoWindow().refreshCount(), before);
+
+        pressF2();
+        QCOMPARE(infoWindow().refreshCount(), before + 1);
+        QCOMPARE(shown(), InfoWindow::infoText(6, kMjd2030 + 100, Theory::Model));
+
+        QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+            infoWindow().windowHandle(), Qt::WindowMinimized);
+        QTRY_VERIFY(infoWindow().isMinimized());
+        const int minimised = infoWindow().refreshCount();
+        for (int i = 1; i <= 100; ++i)
+            form1().setModelTime(kMjd2030 - i);
+        form1().SelectBody(4);
+        QTest::qWait(2 * InfoWindow::kRefreshIntervalMs);
+        QCOMPARE(infoWindow().refreshCount(), minimised);
+        QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+            infoWindow().windowHandle(), Qt::WindowNoState);
+        QTRY_VERIFY(!infoWindow().isMinimized());
+        QCOMPARE(shown(), InfoWindow::infoText(4, kMjd2030 - 100, Theory::Model));
+    }
+
+    void itsTextIsSelectedAndCopiedWithTheKeys()
+    {
+        pressF2();
+        QTRY_VERIFY(QTest::qWaitForWindowActive(&infoWindow()));
+        QTRY_VERIFY(infoWindow().Text->hasFocus());
+        QGuiApplication::clipboard()->clear();
+        input::key(infoWindow().Text, Qt::Key_A, {}, Qt::ControlModifier);
+        // A selection's lines end in paragraph separators; copied, in newlines.
+        QCOMPARE(infoWindow().Text->selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')), shown());
+        input::key(infoWindow().Text, Qt::Key_C, {}, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), shown());
+        QVERIFY(shown().startsWith(nameOf(EarthBody)));
+    }
+
+    void theAccurateSwitchIsPassedOn()
+    {
+        pressF2();
+        QCOMPARE(infoWindow().theory(), Theory::Model);
+        form1().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form1()));
+        const int before = infoWindow().refreshCount();
+        input::key(&form1(), Qt::Key_F8);
+        QCOMPARE(infoWindow().theory(), Theory::Accurate);
+        QCOMPARE(infoWindow().refreshCount(), before + 1);
+        QCOMPARE(shown(), InfoWindow::infoText(-1, form1().ModelTime, Theory::Accurate));
+        input::key(&form1(), Qt::Key_F8);
+        QCOMPARE(infoWindow().theory(), Theory::Model);
+    }
+};
+
+QTEST_MAIN(InfoWindowTest)
+#include "InfoWindowTest.moc"

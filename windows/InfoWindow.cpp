@@ -1,0 +1,231 @@
+#include "InfoWindow.h"
+
+#include "BodyInfo.h"
+#include "BodyNames.h"
+#include "ModelDate.h"
+#include "UEphem.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr double DaysPerJulianYear = 365.25;
+
+QString bodyName(int body)
+{
+    const std::string_view name = BodyNames[static_cast<std::size_t>(body)];
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+QString sourceText(PositionSource source)
+{
+    switch (source) {
+    case PositionSource::Planet94: return QStringLiteral("по теории Simon et al. 1994 (eraPlan94)");
+    case PositionSource::Libnova: return QStringLiteral("по теории libnova");
+    case PositionSource::Model: break;
+    }
+    return QStringLiteral("модель средних элементов");
+}
+
+// How far the figures may be from the real sky, said so that their many
+// decimals are not taken for accuracy. The model's figure is its largest
+// heliocentric direction error over 1900-2100, measured against the
+// theories; a theory's is its authors' bound. The Sun is seen from the Earth
+// exactly opposite to where the Earth is seen from the Sun, so its direction
+// is off by the Earth's error.
+QStringList accuracyLines(PositionSource source, bool sun, double maxErrorDeg, const QLocale& locale)
+{
+    switch (source) {
+    case PositionSource::Planet94:
+        return {QStringLiteral("Точность теории: до 1,5′ по долготе в 1000–3000 гг."),
+                QStringLiteral("Верных знаков в цифрах меньше, чем показано.")};
+    case PositionSource::Libnova:
+        return {QStringLiteral("Точность теории: порядка угловой секунды в 1885–2099 гг."),
+                QStringLiteral("Верных знаков в цифрах меньше, чем показано.")};
+    case PositionSource::Model: break;
+    }
+    QStringList lines;
+    if (std::isfinite(maxErrorDeg))
+        lines << QStringLiteral("Ошибка модели: направление %1 — до %2° (наибольшая за 1900–2100 гг.).")
+                     .arg(sun ? QStringLiteral("с Земли") : QStringLiteral("из Солнца"),
+                          locale.toString(maxErrorDeg, 'g', 2));
+    lines << QStringLiteral("Цифры описывают модель, а не настоящее небо:")
+          << QStringLiteral("верных знаков в них меньше, чем показано.");
+    return lines;
+}
+
+} // namespace
+
+InfoWindow::InfoWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QStringLiteral("Сведения"));
+
+    Text = new QLabel(this);
+    Text->setTextFormat(Qt::PlainText);
+    Text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Text->setFocusPolicy(Qt::StrongFocus);
+    Text->setFocus();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Text);
+    // The window grows to the longest text it has shown and keeps that
+    // size, so that it does not jump as the figures change while playing.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+
+    m_pendingRefresh.setSingleShot(true);
+    m_pendingRefresh.setTimerType(Qt::PreciseTimer);
+    connect(&m_pendingRefresh, &QTimer::timeout, this, &InfoWindow::refresh);
+}
+
+void InfoWindow::showInfo()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+QString InfoWindow::infoText(int body, double mjd, Theory theory)
+{
+    const bool none = body < SunBody || body > PlanetCount;
+    const int shown = none ? EarthBody : body;
+    const BodyInfo info = BodyInfoAt(shown, mjd, theory);
+    // The Sun stands still at the origin: what is said of it comes from the
+    // Earth's position.
+    const BodyInfo located = shown == SunBody ? BodyInfoAt(EarthBody, mjd, theory) : info;
+    const PositionSource source = located.source;
+
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const auto number = [&locale](double value, int decimals) { return locale.toString(value, 'f', decimals); };
+
+    QStringList lines;
+    lines << bodyName(shown);
+    if (none)
+        lines << QStringLiteral("Тело не выбрано: сведения о Земле");
+    lines << QStringLiteral("Дата модели: %1 UT").arg(QString::fromStdString(FormatModelDate(mjd)));
+    lines << QStringLiteral("Положения: %1").arg(sourceText(source));
+    lines << QString();
+
+    // AU to six decimals: a millionth of an AU is 150 km, and Saturn's
+    // distance of some 10 AU still reads to more than four.
+    if (shown != SunBody)
+        lines << QStringLiteral("Расстояние от Солнца: %1 а. е. (%2 млн км)")
+                     .arg(number(info.sunAu, 6), number(info.sunMkm, 3));
+    if (std::isfinite(info.earthAu)) {
+        lines << QStringLiteral("Расстояние от Земли: %1 а. е. (%2 млн км)")
+                     .arg(number(info.earthAu, 6), number(info.earthMkm, 3));
+        lines << QStringLiteral("Свет от тела до Земли: %1 мин").arg(number(info.lightMinutes, 2));
+    }
+    lines << QString();
+
+    if (std::isfinite(info.helioLon)) {
+        lines << QStringLiteral("Гелиоцентрическая долгота (J2000): %1°").arg(number(info.helioLon, 3));
+        lines << QStringLiteral("Гелиоцентрическая широта (J2000): %1°").arg(number(info.helioLat, 3));
+    }
+    if (std::isfinite(info.geoLon)) {
+        lines << QStringLiteral("Геоцентрическая долгота (J2000): %1°").arg(number(info.geoLon, 3));
+        lines << QStringLiteral("Геоцентрическая широта (J2000): %1°").arg(number(info.geoLat, 3));
+    }
+    // The Sun's elongation from itself is no figure.
+    if (shown != SunBody && std::isfinite(info.elongation)) {
+        QString side;
+        if (info.side == ElongationSide::East)
+            side = QStringLiteral(" к востоку от Солнца");
+        else if (info.side == ElongationSide::West)
+            side = QStringLiteral(" к западу от Солнца");
+        lines << QStringLiteral("Элонгация: %1°%2").arg(number(info.elongation, 3), side);
+    }
+    if (std::isfinite(info.phaseAngle))
+        lines << QStringLiteral("Фазовый угол: %1°").arg(number(info.phaseAngle, 3));
+    if (std::isfinite(info.periodDays))
+        lines << QStringLiteral("Период обращения: %1 сут (%2 года)")
+                     .arg(number(info.periodDays, 2), number(info.periodDays / DaysPerJulianYear, 2));
+    if (std::isfinite(info.speedKmS))
+        lines << QStringLiteral("Скорость по орбите: %1 км/с").arg(number(info.speedKmS, 3));
+    lines << QString();
+
+    lines << accuracyLines(source, shown == SunBody, located.maxErrorDeg, locale);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void InfoWindow::setModelTime(double mjd)
+{
+    m_mjd = mjd;
+    if (open())
+        refreshSoon();
+}
+
+void InfoWindow::setBody(int body)
+{
+    m_body = body;
+    if (open())
+        refresh();
+}
+
+void InfoWindow::setTheory(Theory theory)
+{
+    m_theory = theory;
+    if (open())
+        refresh();
+}
+
+void InfoWindow::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        refresh();
+    QWidget::setVisible(visible);
+}
+
+void InfoWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_pendingRefresh.stop();
+}
+
+void InfoWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // Minimised, the window writes nothing; brought back, it catches up.
+    if (open())
+        refresh();
+    else
+        m_pendingRefresh.stop();
+}
+
+bool InfoWindow::open() const
+{
+    return isVisible() && !isMinimized();
+}
+
+// A date is written at once when the last writing is kRefreshIntervalMs old,
+// otherwise when it will be; dates that come meanwhile only replace the one
+// waiting, so a model playing at any frame rate costs ten writings a second.
+void InfoWindow::refreshSoon()
+{
+    if (m_pendingRefresh.isActive())
+        return;
+    const qint64 since = m_sinceRefresh.isValid() ? m_sinceRefresh.elapsed() : kRefreshIntervalMs;
+    if (since >= kRefreshIntervalMs)
+        refresh();
+    else
+        m_pendingRefresh.start(int(kRefreshIntervalMs - since));
+}
+
+void InfoWindow::refresh()
+{
+    m_pendingRefresh.stop();
+    m_sinceRefresh.start();
+    ++m_refreshCount;
+    Text->setText(infoText(m_body, m_mjd, m_theory));
+}

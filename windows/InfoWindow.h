@@ -1,0 +1,66 @@
+#pragma once
+// The window "Сведения": figures of one body at the model date (distances,
+// ecliptic J2000 directions, elongation, phase angle, period, speed and how
+// far the positions may be off), in Russian with the application locale's
+// decimal separator. It knows nothing of the window whose selection and date
+// it follows: it is told the body, the date and the theory.
+
+#include "Ephemeris.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+
+class InfoWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // While the model plays, the figures are written at most once in this
+    // many milliseconds.
+    static constexpr int kRefreshIntervalMs = 100;
+
+    explicit InfoWindow(QWidget* parent = nullptr);
+
+    // The window opened: shown, brought back from minimised, in front.
+    void showInfo();
+
+    // The text the window shows for body 0..9 (-1: none selected, the
+    // Earth's figures) at mjd (days, UT) under `theory`, one figure a line.
+    static QString infoText(int body, double mjd, Theory theory);
+
+    Theory theory() const { return m_theory; }
+    // How many times the figures have been written since the window was made.
+    int refreshCount() const { return m_refreshCount; }
+
+    QLabel* Text = nullptr; // the figures; selectable and copyable with mouse and keys
+
+public slots:
+    // The model date moved (MJD, days, UT): written within
+    // kRefreshIntervalMs while the window is open, not at all while closed.
+    void setModelTime(double mjd);
+    // A new selection (0..9, -1 for none): written at once while open.
+    void setBody(int body);
+    void setTheory(Theory theory);
+
+    // Shown, it writes the figures before it is laid out, so that it opens
+    // at the size they need.
+    void setVisible(bool visible) override;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    int m_body = -1;                 // 0..9, or -1 when no body is selected
+    double m_mjd = 51544.0;          // model date, MJD (days, UT)
+    Theory m_theory = Theory::Model; // where the positions come from
+    int m_refreshCount = 0;          // times the figures were written
+    QTimer m_pendingRefresh;         // writes a date that came too soon after the last writing
+    QElapsedTimer m_sinceRefresh;    // time since the figures were last written; invalid before the first
+
+    bool open() const;
+    void refreshSoon();
+    void refresh();
+};
