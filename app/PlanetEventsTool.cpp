@@ -30,7 +30,7 @@ std::string usage(const char* program)
 {
     std::string text = "Usage: ";
     text += program;
-    text += " FROM TO [PLANET ...]\n"
+    text += " [--accurate] FROM TO [PLANET ...]\n"
             "Prints the oppositions and conjunctions of the planets, and the greatest\n"
             "elongations of Mercury and Venus, between two dates as CSV\n"
             "(mjd,date,planet,name,event), in time order, as the viewer's model places the\n"
@@ -48,6 +48,12 @@ std::string usage(const char* program)
             "superior conjunction, greatest elongation east and greatest elongation west\n"
             "(Mercury and Venus). The date column is the instant in UT to the second.\n"
             "\n"
+            "With --accurate the positions come from the planetary theories the viewer's\n"
+            "\"Точные положения\" uses: ERFA's eraPlan94 for Mercury to Neptune (1000 to 3000\n"
+            "AD) and libnova's Pluto (1885 to 2099), the date taken as TT; outside those\n"
+            "years a planet keeps the model's position.\n"
+            "\n"
+            "  --accurate     positions from the planetary theories, as above\n"
             "  -h, --help     show this text and exit\n"
             "  --version      show the version and exit\n"
             "\n"
@@ -129,9 +135,14 @@ int RunPlanetEvents(int argc, const char* const* argv, std::ostream& out, std::o
         }
     }
 
+    Theory theory = Theory::Model;
     std::vector<std::string_view> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "--accurate") {
+            theory = Theory::Accurate;
+            continue;
+        }
         // A negative MJD is a date, not an option.
         double number = 0.0;
         if (arg.size() > 1 && arg[0] == '-' && !ParseFiniteNumber(arg, number) && !ParseModelDate(arg)) {
@@ -185,7 +196,7 @@ int RunPlanetEvents(int argc, const char* const* argv, std::ostream& out, std::o
     }
 
     std::string table = "mjd,date,planet,name,event\n";
-    for (const SkyEvent& event : FindSkyEvents(ends[0], ends[1], planets)) {
+    for (const SkyEvent& event : FindSkyEvents(ends[0], ends[1], planets, theory)) {
         AppendShortest(table, event.mjd);
         table += ',';
         table += isoDate(event.mjd);

@@ -108,6 +108,8 @@ public:
     // where: scene::PlaceBodyLabels. Empty, the default: no names, and
     // every frame is drawn as if they had never been.
     void setLabels(const std::vector<LabelledBody>& bodies);
+    // The names given, in the order given.
+    const std::vector<QString>& labelNames() const { return m_labelNames; }
 
     // Why OpenGL cannot draw this view, found when it got its context
     // (kOldOpenGLMessage, kNoFramebufferMessage); empty while it can.

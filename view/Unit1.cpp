@@ -2,6 +2,7 @@
 
 #include "BodyNames.h"
 #include "Cadencer.h"
+#include "Ephemeris.h"
 #include "GLSceneViewer.h"
 #include "ModelDate.h"
 #include "Navigation.h"
@@ -158,6 +159,8 @@ void TForm1::ShowSystem()
 {
     m_orbitTraces.Update(GLScene1, m_theory, ModelTime);
     model::MovePlanets(GLScene1, ModelTime, m_theory);
+    if (m_theory == Theory::Accurate)
+        updateLabels(false);
     emit frameRateTextChanged(QString::fromStdString(model::FrameRateText(GLSceneViewer1->FrameRate())));
     emit modelDateTextChanged(QString::fromStdString(FormatModelDate(ModelTime)));
     emit modelTimeChanged(ModelTime);
@@ -172,6 +175,8 @@ void TForm1::setModelTime(double mjd)
     ModelTime = mjd;
     m_orbitTraces.Update(GLScene1, m_theory, ModelTime);
     model::MovePlanets(GLScene1, ModelTime, m_theory);
+    if (m_theory == Theory::Accurate)
+        updateLabels(false);
     emit modelDateTextChanged(QString::fromStdString(FormatModelDate(ModelTime)));
     emit modelTimeChanged(ModelTime);
     sceneChanged();
@@ -454,11 +459,33 @@ void TForm1::createMenuActions()
 
 void TForm1::SetLabelsShown(bool on)
 {
-    std::vector<TGLSceneViewer::LabelledBody> bodies;
-    if (on) {
-        for (std::size_t k = 0; k < BodyNames.size(); ++k)
-            bodies.push_back({GLScene1.glo[k], QString::fromUtf8(BodyNames[k].data(), qsizetype(BodyNames[k].size()))});
+    m_labelsShown = on;
+    updateLabels(true);
+}
+
+// With the theories chosen, a planet they do not place at the model date
+// keeps the model's position, and its label says so, as the information
+// window does. The viewer is given new names only when they change: new
+// names cost a whole frame.
+void TForm1::updateLabels(bool force)
+{
+    QStringList names;
+    if (m_labelsShown) {
+        for (int k = 0; k < int(BodyNames.size()); ++k) {
+            const std::string_view name = BodyNames[static_cast<std::size_t>(k)];
+            names << QString::fromUtf8(name.data(), qsizetype(name.size()));
+            HelioPosition p;
+            if (m_theory == Theory::Accurate && k != 0 && BodyPosition(m_theory, k, ModelTime, p) &&
+                p.source == PositionSource::Model)
+                names.last() += QStringLiteral(" (модель)");
+        }
     }
+    if (!force && names == m_labelNames)
+        return;
+    m_labelNames = names;
+    std::vector<TGLSceneViewer::LabelledBody> bodies;
+    for (int k = 0; k < names.size(); ++k)
+        bodies.push_back({GLScene1.glo[static_cast<std::size_t>(k)], names[k]});
     GLSceneViewer1->setLabels(bodies);
 }
 
@@ -473,6 +500,7 @@ void TForm1::SetAccuratePositions(bool on)
     ActionAccurate->setChecked(on);
     m_orbitTraces.Update(GLScene1, m_theory, ModelTime);
     model::MovePlanets(GLScene1, ModelTime, m_theory);
+    updateLabels(false);
     emit theoryChanged(m_theory);
     sceneChanged();
 }

@@ -8,6 +8,7 @@
 #include "SolarScene.h"
 
 #include <QList>
+#include <QStringList>
 #include <QPointer>
 #include <QWidget>
 
@@ -200,6 +201,8 @@ private:
     QString m_sunSizeText;    // the settings window's Sun size field
     QAction* m_dateAction = nullptr; // "Дата…", F5: asks for the date window
     Theory m_theory = Theory::Model;  // where planet positions come from
+    bool m_labelsShown = false;       // "Подписи"
+    QStringList m_labelNames;         // the names the viewer was last given
     model::OrbitTraces m_orbitTraces{model::kStartModelTime}; // the orbits FormCreate traced, kept fit for m_theory
 
     void applyBodySizes();
@@ -208,6 +211,7 @@ private:
     void typedText(const QString& text);
     void createKeyActions();
     void createMenuActions();
+    void updateLabels(bool force);
     void selectTarget(scene::SceneNode* picked);
     void keyTyped(const QKeyEvent* event);
     QAction* actionOfLatinKey(quint32 keyCode) const;

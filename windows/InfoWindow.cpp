@@ -40,20 +40,22 @@ QString sourceText(PositionSource source)
 // is off by the Earth's error.
 QStringList accuracyLines(PositionSource source, bool sun, double maxErrorDeg, const QLocale& locale)
 {
+    const QString direction = sun ? QStringLiteral("с Земли") : QStringLiteral("из Солнца");
+    const auto theoryLine = [&](const char* years) {
+        return QStringList {QStringLiteral("Ошибка теории: направление %1 — до %2″ (по её авторам, %3 гг.).")
+                                .arg(direction, locale.toString(maxErrorDeg * 3600.0, 'g', 2),
+                                     QString::fromUtf8(years)),
+                            QStringLiteral("Верных знаков в цифрах меньше, чем показано.")};
+    };
     switch (source) {
-    case PositionSource::Planet94:
-        return {QStringLiteral("Точность теории: до 1,5′ по долготе в 1000–3000 гг."),
-                QStringLiteral("Верных знаков в цифрах меньше, чем показано.")};
-    case PositionSource::Libnova:
-        return {QStringLiteral("Точность теории: порядка угловой секунды в 1885–2099 гг."),
-                QStringLiteral("Верных знаков в цифрах меньше, чем показано.")};
+    case PositionSource::Planet94: return theoryLine("1000–3000");
+    case PositionSource::Libnova: return theoryLine("1885–2099");
     case PositionSource::Model: break;
     }
     QStringList lines;
     if (std::isfinite(maxErrorDeg))
         lines << QStringLiteral("Ошибка модели: направление %1 — до %2° (наибольшая за 1900–2100 гг.).")
-                     .arg(sun ? QStringLiteral("с Земли") : QStringLiteral("из Солнца"),
-                          locale.toString(maxErrorDeg, 'g', 2));
+                     .arg(direction, locale.toString(maxErrorDeg, 'g', 2));
     lines << QStringLiteral("Цифры описывают модель, а не настоящее небо:")
           << QStringLiteral("верных знаков в них меньше, чем показано.");
     return lines;
@@ -112,7 +114,12 @@ QString InfoWindow::infoText(int body, double mjd, Theory theory)
     if (none)
         lines << QStringLiteral("Тело не выбрано: сведения о Земле");
     lines << QStringLiteral("Дата модели: %1 UT").arg(QString::fromStdString(FormatModelDate(mjd)));
-    lines << QStringLiteral("Положения: %1").arg(sourceText(source));
+    // With the theories chosen, a body outside their years keeps the model's
+    // position, and says so.
+    lines << QStringLiteral("Положения: %1%2")
+                 .arg(sourceText(source), theory == Theory::Accurate && source == PositionSource::Model
+                                              ? QStringLiteral(" (теория не охватывает эту дату)")
+                                              : QString());
     lines << QString();
 
     // AU to six decimals: a millionth of an AU is 150 km, and Saturn's

@@ -120,6 +120,36 @@ private slots:
         QCOMPARE(theories.count(), 4);
     }
 
+    // A label names the theory's fallback where a planet keeps the model's
+    // position: Pluto outside libnova's years, every body beyond 3000.
+    void labelsSayWhichPlanetsKeepTheModel()
+    {
+        const auto modelNamed = [this] {
+            QStringList named;
+            for (const QString& name : form1().GLSceneViewer1->labelNames()) {
+                if (name.endsWith(QStringLiteral(" (модель)")))
+                    named << name;
+            }
+            return named;
+        };
+        form1().setModelTime(k2030);
+        form1().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form1()));
+        input::key(&form1(), Qt::Key_F4);
+        QCOMPARE(form1().GLSceneViewer1->labelNames().size(), std::size_t(10));
+        QVERIFY(modelNamed().isEmpty());
+        pressF8();
+        QVERIFY(modelNamed().isEmpty()); // libnova has Pluto until 2099
+        form1().setModelTime(99000.0);   // 2130
+        QCOMPARE(modelNamed(), QStringList {QStringLiteral("Плутон (модель)")});
+        form1().setModelTime(51544.5 + 365250.0 + 1.0);
+        QCOMPARE(modelNamed().size(), 9);
+        pressF8();
+        QVERIFY(modelNamed().isEmpty());
+        input::key(&form1(), Qt::Key_F4);
+        QVERIFY(form1().GLSceneViewer1->labelNames().empty());
+    }
+
     void switchedOffAgainTheViewIsTheStartUpPictureOfTheDate()
     {
         form1().setModelTime(k2030);

@@ -325,6 +325,37 @@ private slots:
         input::key(&form1(), Qt::Key_F8);
         QCOMPARE(infoWindow().theory(), Theory::Model);
     }
+
+    // Which theory placed the body, and its own error in place of the
+    // model's; a body outside the theory's years says it keeps the model's.
+    void theTextNamesTheTheoryAndItsError_data()
+    {
+        QTest::addColumn<int>("body");
+        QTest::addColumn<double>("mjd");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("Saturn 2030") << 6 << 62502.0 << "Положения: по теории Simon et al. 1994 (eraPlan94)"
+                                     << "Ошибка теории: направление из Солнца — до";
+        QTest::newRow("Pluto 2030") << 9 << 62502.0 << "Положения: по теории libnova" << "(по её авторам, 1885–2099 гг.)";
+        QTest::newRow("Pluto 2130") << 9 << 99000.0
+                                    << "Положения: модель средних элементов (теория не охватывает эту дату)"
+                                    << "Ошибка модели: направление из Солнца — до";
+        QTest::newRow("Sun 2030") << 0 << 62502.0 << "Положения: по теории Simon et al. 1994 (eraPlan94)"
+                                  << "Ошибка теории: направление с Земли — до";
+    }
+
+    void theTextNamesTheTheoryAndItsError()
+    {
+        QFETCH(int, body);
+        QFETCH(double, mjd);
+        QFETCH(QString, source);
+        QFETCH(QString, error);
+        const QString text = InfoWindow::infoText(body, mjd, Theory::Accurate);
+        QVERIFY2(text.contains(source), qPrintable(text));
+        QVERIFY2(text.contains(error), qPrintable(text));
+        const bool model = source.contains(QStringLiteral("модель"));
+        QCOMPARE(text.contains(QStringLiteral("″")), !model);
+    }
 };
 
 QTEST_MAIN(InfoWindowTest)

@@ -110,6 +110,20 @@ TEST(PlanetEventsTool, ListsTheFindersEventsInTimeOrder)
     EXPECT_EQ(run.out, "mjd,date,planet,name,event\n61447.23036813736,2027-02-11T05:31:44,5,Jupiter,opposition\n");
 }
 
+// --accurate: the same search on the theories' positions. Jupiter's
+// opposition then falls within an hour of the one eraPlan94 gives,
+// 2027-02-11 00:11 UT, where the model puts it five hours later.
+TEST(PlanetEventsTool, AccurateTakesTheTheoriesPositions)
+{
+    const std::vector<SkyEvent> printed = readRows(runTool({"--accurate", "2026-12-15", "2031-12-15"}));
+    expectSameEvents(printed,
+        FindSkyEvents(*ParseModelDate("2026-12-15"), *ParseModelDate("2031-12-15"), {}, Theory::Accurate));
+    const std::vector<SkyEvent> jupiter = readRows(runTool({"2027-01-01", "2027-03-01", "jupiter", "--accurate"}));
+    ASSERT_EQ(jupiter.size(), 1u);
+    EXPECT_EQ(jupiter[0].kind, SkyEventKind::Opposition);
+    EXPECT_NEAR(jupiter[0].mjd, *ParseModelDate("2027-02-11T00:11:00"), 1.0 / 24.0);
+}
+
 TEST(PlanetEventsTool, TakesPlanetsByNumberOrNameInAnyCase)
 {
     const double from = *ParseModelDate("2027-01-01");
