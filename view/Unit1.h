@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include <memory>
@@ -145,10 +146,18 @@ public:
     void SetLabelsShown(bool on);
     // Positions from the planetary theories instead of the model.
     void SetAccuratePositions(bool on);
-    // The camera above the ecliptic's north side, looking down at its target.
+    // The camera above the ecliptic's north side, looking straight down at
+    // its target from the distance it has. The ecliptic is the plane of the
+    // orbits as the system is turned now (q w a s z x), so the orbits are
+    // always seen face-on, the system's X to the right and Y upward.
     void TopView();
-    // The camera, its target and the system's turn as at start-up.
+    // The camera, its target and the system's turn as at start-up, the title
+    // too (no body named); the model date, step, play switch, sizes and
+    // display switches stay as they are.
     void StartView();
+    // The window fills its screen, or comes back to the size and place it
+    // had before. ActionFullScreen's check follows the window's real state,
+    // whoever changes it; Escape leaves full screen.
     void SetFullScreen(bool on);
     // Saves the view as a PNG file the user chooses.
     void SaveSnapshot();
@@ -176,6 +185,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -186,6 +196,7 @@ private:
     QString m_planetSizeText; // the settings window's planet size field
     QString m_sunSizeText;    // the settings window's Sun size field
     QAction* m_dateAction = nullptr; // "Дата…", F5: asks for the date window
+    QRect m_normalGeometry;          // where the window was before full screen
 
     void applyBodySizes();
 
