@@ -1,7 +1,7 @@
 // A long, seeded stretch of everything a person can do to the two windows,
 // delivered as the window system delivers it, with the frame clock running:
 // presses of every button with held keys, drags, long wheel runs, the zoom,
-// turning and time keys, the context menu, hostile text in the three fields, the
+// turning, time and view keys, the context menu, hostile text in the three fields, the
 // switches, closing and reopening the settings, resizing and minimising, and
 // the date window opened by F5 or the menu with keys, pastes and clicks in it.
 // Nothing may crash, the model and camera must stay finite throughout, and a
@@ -207,6 +207,16 @@ private:
                 const int key = pick({Qt::Key_Right, Qt::Key_Left});
                 for (int n = uniform(0, 3); n >= 0; --n)
                     input::key(&form1(), key, {}, Qt::ControlModifier);
+            } else if (chance(0.08)) {
+                // The view from above, the start-up view, Escape, and full
+                // screen on and at once off again by F11 or Escape: the test's
+                // display has no window manager to carry the request out, so
+                // only the way in and out is there to drive.
+                const int key = pick({Qt::Key_F6, Qt::Key_F7, Qt::Key_F11, Qt::Key_Escape});
+                input::key(&form1(), key);
+                if (key == Qt::Key_F11)
+                    input::key(&form1(), pick({Qt::Key_F11, Qt::Key_Escape}));
+                QVERIFY(!form1().ActionFullScreen->isChecked());
             } else {
                 const QChar c = typed.at(uniform(0, int(typed.size()) - 1));
                 input::type(&form1(), QString(c));
@@ -381,6 +391,8 @@ private:
 
         scene::TSolarScene& s = form1().GLScene1;
         s.GLCamera1->Position = {11, 11, 11};
+        s.GLCamera1->Up = {0, 1, 0};
+        s.GLCamera1->Direction = {0, 0, 1};
         s.GLCamera1->TargetObject = s.dcSynSustem;
         s.dcSynSustem->Up = {0, 1, 0};
         s.dcSynSustem->Direction = {0, 0, 1};
