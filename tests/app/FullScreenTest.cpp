@@ -13,6 +13,9 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
+#include <cstring>
+
 class FullScreenTest : public QObject {
     Q_OBJECT
 
