@@ -21,6 +21,10 @@ root_properties() {
 
 wm=
 if ! has_window_manager; then
+  if ! command -v openbox >/dev/null; then
+    echo "with_window_manager.sh: no window manager on $DISPLAY and no openbox to start (scripts/setup.sh installs it)" >&2
+    exit 1
+  fi
   before=$(root_properties)
   openbox --sm-disable --config-file /dev/null >/dev/null 2>&1 &
   wm=$!
