@@ -505,11 +505,6 @@ void TForm1::SetAccuratePositions(bool on)
     sceneChanged();
 }
 
-// Not built yet: each is filled in with its feature.
-void TForm1::TopView() {}
-void TForm1::StartView() {}
-void TForm1::SetFullScreen(bool) {}
-
 void TForm1::SaveSnapshot()
 {
     // The picture is the one on screen as the user asks for it, pixel for
@@ -534,6 +529,46 @@ void TForm1::SaveSnapshot()
         box->open();
     });
     dialog->open();
+}
+
+void TForm1::TopView()
+{
+    scene::LookDownOnPlane(*GLScene1.GLCamera1, *GLScene1.dcSynSustem);
+    sceneChanged();
+}
+
+void TForm1::StartView()
+{
+    const int before = SelectedBody();
+    scene::SetStartView(GLScene1);
+    // The start-up target is the whole system, which names no body.
+    setWindowTitle(kCaption);
+    sceneChanged();
+    if (before != -1)
+        emit selectedBodyChanged(-1);
+}
+
+void TForm1::SetFullScreen(bool on)
+{
+    // Also reached when the window manager changed the state and the action's
+    // check followed it: then there is nothing left to do.
+    if (on == isFullScreen())
+        return;
+    if (on) {
+        m_normalGeometry = geometry();
+        showFullScreen();
+    } else {
+        showNormal();
+        if (m_normalGeometry.isValid())
+            setGeometry(m_normalGeometry);
+    }
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && ActionFullScreen)
+        ActionFullScreen->setChecked(isFullScreen());
 }
 
 void TForm1::createKeyActions()
@@ -612,6 +647,13 @@ void TForm1::setTimeStepByKey(double step)
 
 void TForm1::keyTyped(const QKeyEvent* event)
 {
+    // Escape leaves full screen and does nothing else. It is no shortcut:
+    // a menu or another window open over this one keeps its own Escape.
+    if (event->key() == Qt::Key_Escape) {
+        if (isFullScreen())
+            ActionFullScreen->setChecked(false);
+        return;
+    }
     // Qt matches a shortcut to the Latin key of the same physical key only
     // when the keyboard map holds a Latin layout beside the current one. With
     // a Russian map alone the key that types й arrives here as й. Such a

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QStringList>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include <memory>
@@ -155,10 +156,18 @@ public:
     Theory CurrentTheory() const { return m_theory; }
     // What planet 1..9's drawn orbit was traced from.
     const model::OrbitTrace& OrbitTraceOf(int planet) const { return m_orbitTraces.Of(planet); }
-    // The camera above the ecliptic's north side, looking down at its target.
+    // The camera above the ecliptic's north side, looking straight down at
+    // its target from the distance it has. The ecliptic is the plane of the
+    // orbits as the system is turned now (q w a s z x), so the orbits are
+    // always seen face-on, the system's X to the right and Y upward.
     void TopView();
-    // The camera, its target and the system's turn as at start-up.
+    // The camera, its target and the system's turn as at start-up, the title
+    // too (no body named); the model date, step, play switch, sizes and
+    // display switches stay as they are.
     void StartView();
+    // The window fills its screen, or comes back to the size and place it
+    // had before. ActionFullScreen's check follows the window's real state,
+    // whoever changes it; Escape leaves full screen.
     void SetFullScreen(bool on);
     // Saves the view as it is now, at the framebuffer's pixels, as a PNG
     // file named in a window-modal file dialog; a failed write is reported
@@ -190,6 +199,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -204,6 +214,7 @@ private:
     bool m_labelsShown = false;       // "Подписи"
     QStringList m_labelNames;         // the names the viewer was last given
     model::OrbitTraces m_orbitTraces{model::kStartModelTime}; // the orbits FormCreate traced, kept fit for m_theory
+    QRect m_normalGeometry;          // where the window was before full screen
 
     void applyBodySizes();
 

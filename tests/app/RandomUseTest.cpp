@@ -1,17 +1,17 @@
 // A long, seeded stretch of everything a person can do to the two windows,
 // delivered as the window system delivers it, with the frame clock running:
 // presses of every button with held keys, drags, long wheel runs, the zoom,
-// turning and time keys, the labels' F4, the context menu, hostile text in the three fields, the
-// switches, closing and reopening the settings, resizing and minimising, and
-// the date window opened by F5 or the menu with keys, pastes and clicks in it,
-// the snapshot's file dialog (Ctrl+S or the menu, left by Escape), the help
-// window (F1 or the menu), and the events window opened by F3 or the menu,
-// its span changed, its switch clicked and a random row activated,
-// the accurate positions switched by F8 or the menu, and the information
-// window opened by F2 or the menu, copied from, minimised and closed while
-// the model plays and bodies are clicked.
-// Nothing may crash, the model and camera must stay finite throughout, and a
-// fixed recovery sequence must give back the start-up picture.
+// turning, time and view keys, the labels' F4, the context menu, hostile text
+// in the three fields, the switches, closing and reopening the settings,
+// resizing and minimising, and the date window opened by F5 or the menu with
+// keys, pastes and clicks in it, the snapshot's file dialog (Ctrl+S or the
+// menu, left by Escape), the help window (F1 or the menu), and the events
+// window opened by F3 or the menu, its span changed, its switch clicked and a
+// random row activated, the accurate positions switched by F8 or the menu, and
+// the information window opened by F2 or the menu, copied from, minimised and
+// closed while the model plays and bodies are clicked. Nothing may crash, the
+// model and camera must stay finite throughout, and a fixed recovery sequence
+// must give back the start-up picture.
 
 #include "Cadencer.h"
 #include "GLSceneViewer.h"
@@ -219,6 +219,16 @@ private:
                     input::key(&form1(), key, {}, Qt::ControlModifier);
             } else if (chance(0.05)) {
                 input::key(&form1(), Qt::Key_F4); // the bodies' names on or off
+            } else if (chance(0.08)) {
+                // The view from above, the start-up view, Escape, and full
+                // screen on and at once off again by F11 or Escape: the test's
+                // display has no window manager to carry the request out, so
+                // only the way in and out is there to drive.
+                const int key = pick({Qt::Key_F6, Qt::Key_F7, Qt::Key_F11, Qt::Key_Escape});
+                input::key(&form1(), key);
+                if (key == Qt::Key_F11)
+                    input::key(&form1(), pick({Qt::Key_F11, Qt::Key_Escape}));
+                QVERIFY(!form1().ActionFullScreen->isChecked());
             } else {
                 const QChar c = typed.at(uniform(0, int(typed.size()) - 1));
                 input::type(&form1(), QString(c));
@@ -578,6 +588,8 @@ private:
 
         scene::TSolarScene& s = form1().GLScene1;
         s.GLCamera1->Position = {11, 11, 11};
+        s.GLCamera1->Up = {0, 1, 0};
+        s.GLCamera1->Direction = {0, 0, 1};
         s.GLCamera1->TargetObject = s.dcSynSustem;
         s.dcSynSustem->Up = {0, 1, 0};
         s.dcSynSustem->Direction = {0, 0, 1};

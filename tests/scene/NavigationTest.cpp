@@ -244,3 +244,117 @@ TEST_F(FromStartUp, ACameraOnItsTargetStaysPutInsteadOfTurningToNaN)
     PanCamera(camera, {-1, 0, 0});
     EXPECT_EQ(camera.Position, glm::vec3(1, 0, 0));
 }
+
+namespace {
+
+// Where the view puts a point: eye coordinates (x right, y up, -z ahead).
+glm::vec3 inEye(const TGLCamera& camera, const glm::vec3& scenePoint)
+{
+    return glm::vec3(ViewMatrix(camera) * glm::vec4(scenePoint, 1.0f));
+}
+
+} // namespace
+
+// From straight above the system's plane, however that plane is turned, a
+// point at (x, y) in it from the target lands at (x, y) on the picture, at
+// the distance the camera had: the orbits are seen face-on, X right, Y up.
+TEST_F(FromStartUp, LookDownOnPlaneShowsThePlaneFaceOnAtTheSameDistance)
+{
+    struct Case {
+        const char* turn;
+        glm::vec3 degrees; // the system's turn about X, Y, Z, as the keys turn it
+        bool onEarth;      // the target is the Earth off the origin, not the system
+    };
+    const Case cases[] = {
+        {"none", {0, 0, 0}, false},
+        {"none, on the Earth", {0, 0, 0}, true},
+        {"north along scene Y, the camera's Up at start", {-90, 0, 0}, false},
+        {"upside down: looking along scene +Z", {180, 0, 0}, true},
+        {"oblique", {30, -50, 120}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turn);
+        TSolarScene t = BuildSolarScene();
+        TGLCamera& cam = *t.GLCamera1;
+        RotateNodeAboutSceneAxes(*t.dcSynSustem, c.degrees.x, c.degrees.y, c.degrees.z);
+        if (c.onEarth) {
+            t.dc[3]->Position = {-0.4f, 0.9f, 0.0f};
+            cam.TargetObject = t.glo[3];
+        }
+        const float dist = CameraTargetDistance(cam);
+        LookDownOnPlane(cam, *t.dcSynSustem);
+
+        EXPECT_NEAR(CameraTargetDistance(cam), dist, 1e-4f);
+        const glm::mat4 system = SceneMatrix(*t.dcSynSustem);
+        const glm::vec3 target = ScenePosition(*cam.TargetObject);
+        const glm::vec3 xAxis(system[0]), yAxis(system[1]);
+        ASSERT_TRUE(isFinite(ViewMatrix(cam)));
+        expectNear(inEye(cam, target), {0, 0, -dist}, 1e-4f);
+        expectNear(inEye(cam, target + 3.0f * xAxis), {3, 0, -dist}, 1e-4f);
+        expectNear(inEye(cam, target - 2.0f * yAxis), {0, -2, -dist}, 1e-4f);
+        EXPECT_NEAR(glm::dot(cam.Up, glm::normalize(target - cam.Position)), 0.0f, 1e-6f);
+    }
+}
+
+// The view from above goes on under the mouse as any other: a small drag
+// swings it a little, with no jump nor flip, however often it is asked for.
+TEST_F(FromStartUp, ASmallDragFromAboveTurnsTheViewALittle)
+{
+    s.dc[3]->Position = {-0.4f, 0.9f, 0.0f};
+    camera.TargetObject = s.glo[3];
+    LookDownOnPlane(camera, *s.dcSynSustem);
+    LookDownOnPlane(camera, *s.dcSynSustem);
+    const glm::mat4 above = ViewMatrix(camera);
+    const glm::vec3 before = camera.Position;
+    const float dist = CameraTargetDistance(camera);
+
+    struct Drag {
+        float pitch, turn; // degrees, as OrbitCamera takes them
+    };
+    for (const Drag d : {Drag{1, 0}, Drag{-1, 0}, Drag{0, 1}, Drag{0, -1}, Drag{1, 1}}) {
+        SCOPED_TRACE(testing::Message() << "pitch " << d.pitch << " turn " << d.turn);
+        camera.Position = before;
+        OrbitCamera(camera, d.pitch, d.turn);
+        // One or one and a half degrees of arc at the distance, never nothing.
+        const float moved = glm::length(camera.Position - before);
+        EXPECT_GT(moved, 0.017f * dist);
+        EXPECT_LT(moved, 0.025f * dist);
+        EXPECT_NEAR(CameraTargetDistance(camera), dist, 1e-4f);
+        const glm::mat4 after = ViewMatrix(camera);
+        ASSERT_TRUE(isFinite(after));
+        for (int col = 0; col < 3; ++col) // the turn of the view, not its shift
+            expectNear(glm::vec3(after[col]), glm::vec3(above[col]), 0.03f);
+    }
+}
+
+TEST_F(FromStartUp, LookDownOnPlaneWithoutATargetTurnsTheCameraInPlace)
+{
+    camera.TargetObject = nullptr;
+    RotateNodeAboutSceneAxes(*s.dcSynSustem, 180, 0, 0);
+    LookDownOnPlane(camera, *s.dcSynSustem);
+    EXPECT_EQ(camera.Position, glm::vec3(11, 11, 11));
+    expectNear(camera.Direction, {0, 0, 1}, 1e-6f);
+    expectNear(camera.Up, {0, -1, 0}, 1e-6f);
+}
+
+// Whatever drags, zooms, turns and clicks did, the view goes back to exactly
+// the one the scene is built with.
+TEST_F(FromStartUp, SetStartViewRestoresTheCameraAndTheSystemsTurnExactly)
+{
+    LookDownOnPlane(camera, *s.dcSynSustem);
+    RotateNodeAboutSceneAxes(*s.dcSynSustem, 3.5f, -7, 12);
+    OrbitCamera(camera, 13, -40);
+    ScaleCameraDistance(camera, 0.3f);
+    camera.TargetObject = s.glo[5];
+    PanCamera(camera, {1, 2, 0});
+    SetStartView(s);
+
+    const TSolarScene fresh = BuildSolarScene();
+    EXPECT_EQ(camera.Position, fresh.GLCamera1->Position);
+    EXPECT_EQ(camera.Direction, fresh.GLCamera1->Direction);
+    EXPECT_EQ(camera.Up, fresh.GLCamera1->Up);
+    EXPECT_EQ(camera.TargetObject, s.dcSynSustem);
+    EXPECT_EQ(s.dcSynSustem->Position, fresh.dcSynSustem->Position);
+    EXPECT_EQ(s.dcSynSustem->Direction, fresh.dcSynSustem->Direction);
+    EXPECT_EQ(s.dcSynSustem->Up, fresh.dcSynSustem->Up);
+}

@@ -86,6 +86,28 @@ glm::vec3 PanVectorFromScreenDelta(const TGLCamera& camera, int deltaX, int delt
     return {v.y * a + v.x * b, v.y * b - v.x * a, 0.0f};
 }
 
+void LookDownOnPlane(TGLCamera& camera, const SceneNode& plane)
+{
+    const glm::mat4 frame = SceneMatrix(plane);
+    const glm::vec3 north = glm::normalize(glm::vec3(frame[2]));
+    // Thousands of small turns leave the plane's axes a hair off a right
+    // angle; the camera's Up must be exactly across the line of sight.
+    const glm::vec3 y(frame[1]);
+    const glm::vec3 up = glm::normalize(y - glm::dot(y, north) * north);
+    if (!isFinite(north) || !isFinite(up))
+        return;
+    if (camera.TargetObject) {
+        const glm::vec3 target = ScenePosition(*camera.TargetObject);
+        const glm::vec3 p = target + CameraTargetDistance(camera) * north;
+        const float dist = glm::length(p - target);
+        if (!isFinite(p) || !(dist > 0.0f) || !std::isfinite(dist))
+            return;
+        camera.Position = p;
+    }
+    camera.Direction = -north;
+    camera.Up = up;
+}
+
 float CameraTargetDistance(const TGLCamera& camera)
 {
     if (!camera.TargetObject)

@@ -45,6 +45,17 @@ void OrbitCamera(TGLCamera& camera, float pitch, float turn);
 // result is 0.
 glm::vec3 PanVectorFromScreenDelta(const TGLCamera& camera, int deltaX, int deltaY, float ratio);
 
+// Puts the camera above the north side of plane's XY plane (the side its
+// local +Z points to), on the normal through the target's scene position at
+// the camera's present distance from it, looking straight down at the
+// target. Up becomes plane's local Y made exactly perpendicular to the line
+// of sight, so the picture shows plane's X to the right and its Y upward
+// however plane is turned, and a following drag swings the camera about that
+// Y, a right angle away from OrbitCamera's poles. Without a target the
+// camera stays where it is and turns to look along plane's -Z. A position
+// that the distance would make non-finite leaves the camera as it was.
+void LookDownOnPlane(TGLCamera& camera, const SceneNode& plane);
+
 // Distance from the camera to its target's scene position; 1 without a target.
 float CameraTargetDistance(const TGLCamera& camera);
 

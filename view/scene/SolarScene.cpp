@@ -126,15 +126,26 @@ TSolarScene BuildSolarScene()
     earthOrbit->ObjectsSorting = TObjectsSorting::osNone;
 
     auto* camera = s.CameraRoot->addChild(std::make_unique<TGLCamera>("GLCamera1"));
-    camera->Position = {11.0f, 11.0f, 11.0f};
-    camera->Direction = {0.0f, 0.0f, 1.0f};
-    camera->Up = {0.0f, 1.0f, 0.0f};
-    camera->TargetObject = system;
     camera->FocalLength = 222.0f;
     camera->DepthOfView = 1111.0f;
     s.GLCamera1 = camera;
+    SetStartView(s);
 
     return s;
+}
+
+void SetStartView(TSolarScene& s)
+{
+    SceneNode& system = *s.dcSynSustem;
+    system.Position = {0.0f, 0.0f, 0.0f};
+    system.Direction = {0.0f, 0.0f, 1.0f};
+    system.Up = {0.0f, 1.0f, 0.0f};
+
+    TGLCamera& camera = *s.GLCamera1;
+    camera.Position = {11.0f, 11.0f, 11.0f};
+    camera.Direction = {0.0f, 0.0f, 1.0f};
+    camera.Up = {0.0f, 1.0f, 0.0f};
+    camera.TargetObject = s.dcSynSustem;
 }
 
 } // namespace scene

@@ -28,6 +28,10 @@ struct TSolarScene {
 // Builds the tree with every setting the main window starts with.
 TSolarScene BuildSolarScene();
 
+// Puts the camera (position, aim, Up, target) and the system's frame
+// dcSynSustem back as the scene is built: the view the program starts with.
+void SetStartView(TSolarScene& s);
+
 // Calls f(node) for the node and its whole subtree, depth first in list order.
 template <class F>
 void ForEachNode(SceneNode& node, F&& f)
