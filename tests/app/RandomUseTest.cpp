@@ -1,8 +1,8 @@
-// A long, seeded stretch of everything a person can do to the two windows,
-// delivered as the window system delivers it, with the frame clock running:
-// presses of every button with held keys, drags, long wheel runs, the zoom,
-// turning, time and view keys, the labels' F4, the context menu, hostile text
-// in the three fields, the switches, closing and reopening the settings,
+// A long, seeded stretch of everything a person can do to the program's
+// windows, delivered as the window system delivers it, with the frame clock
+// running: presses of every button with held keys, drags, long wheel runs, the
+// zoom, turning, time and view keys, the labels' F4, the context menu, hostile
+// text in the three fields, the switches, closing and reopening the settings,
 // resizing and minimising, and the date window opened by F5 or the menu with
 // keys, pastes and clicks in it, the snapshot's file dialog (Ctrl+S or the
 // menu, left by Escape), the help window (F1 or the menu), and the events
