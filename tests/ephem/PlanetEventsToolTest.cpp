@@ -209,7 +209,7 @@ TEST(PlanetEventsTool, HelpAndVersionGoToStandardOutput)
         const ToolRun run = runTool(args);
         EXPECT_EQ(run.status, 0);
         EXPECT_TRUE(run.err.empty());
-        EXPECT_EQ(run.out.rfind("Usage: planet-events FROM TO [PLANET ...]\n", 0), 0u) << run.out;
+        EXPECT_EQ(run.out.rfind("Usage: planet-events [--accurate] FROM TO [PLANET ...]\n", 0), 0u) << run.out;
         EXPECT_NE(run.out.find("1000 years"), std::string::npos) << "the limit is stated";
     }
     const ToolRun run = runTool({"--version"});
