@@ -7,6 +7,7 @@
 #include "Ephemeris.h"
 #include "GLSceneViewer.h"
 #include "Startup.h"
+#include "TestWindows.h"
 #include "UserInput.h"
 
 #include <QAction>
@@ -78,16 +79,11 @@ private:
 private slots:
     void init()
     {
-        w = CreateApplicationWindows();
-        form1().GLCadencer1->stop();
-        form1().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form1()));
+        QVERIFY(OpenTestWindows(w));
     }
     void cleanup()
     {
-        w.DateForm.reset();
-        w.Form2.reset();
-        w.Form1.reset();
+        CloseTestWindows(w);
     }
 
     void theMenuItemAndF8SwitchTheTheory()

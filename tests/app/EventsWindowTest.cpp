@@ -13,6 +13,7 @@
 #include "ModelDate.h"
 #include "PlanetEventsTool.h"
 #include "Startup.h"
+#include "TestWindows.h"
 #include "UserInput.h"
 
 #include <QAction>
@@ -179,17 +180,11 @@ private slots:
     {
         calls.clear();
         gatedTo = NAN;
-        w = CreateApplicationWindows();
-        form1().GLCadencer1->stop();
-        form1().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form1()));
+        QVERIFY(OpenTestWindows(w));
     }
     void cleanup()
     {
-        w.EventsForm.reset();
-        w.DateForm.reset();
-        w.Form2.reset();
-        w.Form1.reset();
+        CloseTestWindows(w);
     }
 
     void theMenuItemAndF3OpenItOnTheModelDate()

@@ -4,6 +4,7 @@
 #include "Cadencer.h"
 #include "GLSceneViewer.h"
 #include "Startup.h"
+#include "TestWindows.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "UserInput.h"
@@ -69,8 +70,7 @@ private slots:
     void cleanup() { close(); }
     void close()
     {
-        w.Form2.reset();
-        w.Form1.reset();
+        CloseTestWindows(w);
     }
 
     void startsInTheDesignedState()

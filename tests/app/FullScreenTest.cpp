@@ -4,6 +4,7 @@
 #include "Cadencer.h"
 #include "GLSceneViewer.h"
 #include "Startup.h"
+#include "TestWindows.h"
 #include "UserInput.h"
 
 #include <QAction>
@@ -95,10 +96,7 @@ private:
 private slots:
     void init()
     {
-        w = CreateApplicationWindows();
-        form1().GLCadencer1->stop();
-        form1().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form1()));
+        QVERIFY(OpenTestWindows(w));
         activate();
         normal = form1().geometry();
         QVERIFY(normal != form1().screen()->geometry());
@@ -106,9 +104,7 @@ private slots:
     }
     void cleanup()
     {
-        w.DateForm.reset();
-        w.Form2.reset();
-        w.Form1.reset();
+        CloseTestWindows(w);
     }
 
     void f11FillsTheScreenAndF11OrEscapeBringsTheWindowBack_data()

@@ -10,6 +10,7 @@
 #include "ModelDate.h"
 #include "Projection.h"
 #include "Startup.h"
+#include "TestWindows.h"
 #include "Transform.h"
 #include "UserInput.h"
 
@@ -106,10 +107,7 @@ private slots:
     void cleanup()
     {
         QLocale::setDefault(QLocale::c());
-        w.InfoForm.reset();
-        w.DateForm.reset();
-        w.Form2.reset();
-        w.Form1.reset();
+        CloseTestWindows(w);
     }
 
     void theMenuItemAndF2OpenItAndClosingOnlyHidesIt()

@@ -9,6 +9,7 @@
 #include "NumberParsing.h"
 #include "SolarModel.h"
 #include "Startup.h"
+#include "TestWindows.h"
 #include "UEphem.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -172,8 +173,7 @@ private slots:
     void cleanup()
     {
         QLocale::setDefault(QLocale::c());
-        w.Form2.reset();
-        w.Form1.reset();
+        CloseTestWindows(w);
     }
 
     void spacePlaysAndPausesAndTheBoxFollows()

@@ -6,6 +6,7 @@
 #include "GLSceneViewer.h"
 #include "Projection.h"
 #include "Startup.h"
+#include "TestWindows.h"
 #include "Transform.h"
 #include "UserInput.h"
 
@@ -70,16 +71,11 @@ private:
 private slots:
     void init()
     {
-        w = CreateApplicationWindows();
-        form1().GLCadencer1->stop();
-        form1().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form1()));
+        QVERIFY(OpenTestWindows(w));
     }
     void cleanup()
     {
-        w.DateForm.reset();
-        w.Form2.reset();
-        w.Form1.reset();
+        CloseTestWindows(w);
     }
 
     // Off at start-up; F4 and the menu item turn the names on and off, and

@@ -7,6 +7,7 @@
 #include "Navigation.h"
 #include "Projection.h"
 #include "Startup.h"
+#include "TestWindows.h"
 #include "Transform.h"
 #include "UserInput.h"
 
@@ -122,8 +123,7 @@ private slots:
     }
     void cleanup()
     {
-        w.Form2.reset();
-        w.Form1.reset();
+        CloseTestWindows(w);
     }
 
     // Each notch zooms once, over the view or over the window's margin, and

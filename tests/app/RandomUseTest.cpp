@@ -17,6 +17,7 @@
 #include "GLSceneViewer.h"
 #include "Navigation.h"
 #include "Startup.h"
+#include "TestWindows.h"
 #include "UserInput.h"
 
 #include <QAction>
@@ -701,10 +702,7 @@ private slots:
             }
         }
         QCOMPARE(differing, 0);
-        w.EventsForm.reset();
-        w.DateForm.reset();
-        w.Form2.reset();
-        w.Form1.reset();
+        CloseTestWindows(w);
     }
 };
 

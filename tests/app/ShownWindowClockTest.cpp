@@ -6,6 +6,7 @@
 #include "Cadencer.h"
 #include "GLSceneViewer.h"
 #include "Startup.h"
+#include "TestWindows.h"
 
 #include <QCheckBox>
 #include <QSignalSpy>
@@ -70,8 +71,7 @@ private slots:
     }
     void cleanup()
     {
-        w.Form2.reset();
-        w.Form1.reset();
+        CloseTestWindows(w);
     }
 
     void theModelStandsStillWhileTheWindowIsOffScreen_data()

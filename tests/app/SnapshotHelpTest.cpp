@@ -10,6 +10,7 @@
 #include "ModelDate.h"
 #include "Snapshot.h"
 #include "Startup.h"
+#include "TestWindows.h"
 #include "UserInput.h"
 
 #include <QAction>
@@ -179,18 +180,12 @@ private slots:
     void init()
     {
         QVERIFY(QDir().mkpath(pictures()));
-        w = CreateApplicationWindows();
-        form1().GLCadencer1->stop();
-        form1().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form1()));
+        QVERIFY(OpenTestWindows(w));
     }
 
     void cleanup()
     {
-        w.HelpForm.reset();
-        w.DateForm.reset();
-        w.Form2.reset();
-        w.Form1.reset();
+        CloseTestWindows(w);
         QDir(pictures()).removeRecursively();
     }
 

@@ -5,6 +5,7 @@
 #include "Cadencer.h"
 #include "GLSceneViewer.h"
 #include "Startup.h"
+#include "TestWindows.h"
 #include "Unit2.h"
 #include "UserInput.h"
 
@@ -122,9 +123,7 @@ private slots:
     }
     void cleanup()
     {
-        w.DateForm.reset();
-        w.Form2.reset();
-        w.Form1.reset();
+        CloseTestWindows(w);
     }
 
     void topViewShowsTheEarthsOrbitAsACircle_data()

@@ -6,6 +6,7 @@
 
 #include "GLSceneViewer.h"
 #include "Startup.h"
+#include "TestWindows.h"
 
 #include <QScreen>
 #include <QtTest>
@@ -27,8 +28,7 @@ private slots:
     void init() { w = CreateApplicationWindows(); }
     void cleanup()
     {
-        w.Form2.reset();
-        w.Form1.reset();
+        CloseTestWindows(w);
     }
 
     void theMainWindowOpensWholeOnTheScreen()

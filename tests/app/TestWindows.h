@@ -1,0 +1,28 @@
+#pragma once
+// The program's windows as a window test opens and closes them.
+
+#include "Cadencer.h"
+#include "Startup.h"
+#include "Unit1.h"
+
+#include <QTest>
+
+#include <utility>
+
+// Built as at start-up, with the frame clock stopped so that only the test
+// moves the model, and the main window shown on screen. False if it never
+// showed.
+[[nodiscard]] inline bool OpenTestWindows(TApplicationWindows& w)
+{
+    w = CreateApplicationWindows();
+    w.Form1->GLCadencer1->stop();
+    w.Form1->show();
+    return QTest::qWaitForWindowExposed(w.Form1.get());
+}
+
+// Closed as the program closes them, in the reverse order of their making:
+// the windows that the main window is wired to go before it.
+inline void CloseTestWindows(TApplicationWindows& w)
+{
+    const TApplicationWindows closing = std::move(w);
+}
