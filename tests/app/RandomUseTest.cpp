@@ -139,6 +139,20 @@ private:
         QVERIFY2(std::isfinite(form1().TimeStep) && std::fabs(form1().TimeStep) <= 1000, "step");
     }
 
+    // A click of a drag may land on "Сохранить снимок…" in a menu left
+    // open; its file dialog then holds the main window until it is left, as
+    // a user would leave it, by Escape.
+    void leaveStrayFileDialog()
+    {
+        QPointer<QFileDialog> dialog = form1().findChild<QFileDialog*>();
+        if (!dialog)
+            return;
+        QTRY_VERIFY(dialog->isVisible());
+        input::key(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog);
+        count();
+    }
+
     void closeMenu()
     {
         if (form1().BcBarPopupMenu1->isVisible())
@@ -683,6 +697,7 @@ private slots:
                 infoWindowUse();
             else
                 eventsWindowUse();
+            leaveStrayFileDialog();
             if (QTest::currentTestFailed())
                 return;
         }
