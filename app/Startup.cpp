@@ -52,11 +52,10 @@ void ConnectHelpWindow(TForm1& form1, HelpWindow& helpWindow)
 void ConnectEventsWindow(TForm1& form1, EventsWindow& eventsWindow)
 {
     eventsWindow.setBody(form1.SelectedBody());
-    eventsWindow.setTheory(form1.ActionAccurate->isChecked() ? Theory::Accurate : Theory::Model);
+    eventsWindow.setTheory(form1.CurrentTheory());
     QObject::connect(&form1, &TForm1::eventsWindowRequested, &eventsWindow, &EventsWindow::showFrom);
     QObject::connect(&form1, &TForm1::selectedBodyChanged, &eventsWindow, &EventsWindow::setBody);
-    QObject::connect(form1.ActionAccurate, &QAction::toggled, &eventsWindow,
-                     [&eventsWindow](bool on) { eventsWindow.setTheory(on ? Theory::Accurate : Theory::Model); });
+    QObject::connect(&form1, &TForm1::theoryChanged, &eventsWindow, &EventsWindow::setTheory);
     QObject::connect(&eventsWindow, &EventsWindow::eventChosen, &form1, &TForm1::GoToEvent);
 }
 
@@ -64,13 +63,11 @@ void ConnectInfoWindow(TForm1& form1, InfoWindow& infoWindow)
 {
     infoWindow.setBody(form1.SelectedBody());
     infoWindow.setModelTime(form1.ModelTime);
-    const auto theoryOf = [](bool accurate) { return accurate ? Theory::Accurate : Theory::Model; };
-    infoWindow.setTheory(theoryOf(form1.ActionAccurate->isChecked()));
+    infoWindow.setTheory(form1.CurrentTheory());
     QObject::connect(&form1, &TForm1::infoWindowRequested, &infoWindow, &InfoWindow::showInfo);
     QObject::connect(&form1, &TForm1::selectedBodyChanged, &infoWindow, &InfoWindow::setBody);
     QObject::connect(&form1, &TForm1::modelTimeChanged, &infoWindow, &InfoWindow::setModelTime);
-    QObject::connect(form1.ActionAccurate, &QAction::toggled, &infoWindow,
-                     [&infoWindow, theoryOf](bool on) { infoWindow.setTheory(theoryOf(on)); });
+    QObject::connect(&form1, &TForm1::theoryChanged, &infoWindow, &InfoWindow::setTheory);
 }
 
 TApplicationWindows CreateApplicationWindows()

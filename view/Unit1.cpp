@@ -3,6 +3,7 @@
 #include "BodyNames.h"
 #include "Cadencer.h"
 #include "Ephemeris.h"
+#include "Theories.h"
 #include "GLSceneViewer.h"
 #include "ModelDate.h"
 #include "Navigation.h"
@@ -474,9 +475,7 @@ void TForm1::updateLabels(bool force)
         for (int k = 0; k < int(BodyNames.size()); ++k) {
             const std::string_view name = BodyNames[static_cast<std::size_t>(k)];
             names << QString::fromUtf8(name.data(), qsizetype(name.size()));
-            HelioPosition p;
-            if (m_theory == Theory::Accurate && k != 0 && BodyPosition(m_theory, k, ModelTime, p) &&
-                p.source == PositionSource::Model)
+            if (m_theory == Theory::Accurate && k != 0 && !InTheorySpan(k, ModelTime))
                 names.last() += QStringLiteral(" (модель)");
         }
     }
