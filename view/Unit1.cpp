@@ -662,8 +662,16 @@ void TForm1::keyTyped(const QKeyEvent* event)
     // Latin layout (Dvorak, AZERTY) keeps its own letters.
     const QString text = event->text();
     const QString platform = QGuiApplication::platformName();
-    if (text.size() == 1 && text[0].isLower() && text[0].unicode() >= 0x80 && event->modifiers() == Qt::NoModifier &&
-        (platform == QLatin1String("xcb") || platform == QLatin1String("wayland"))) {
+    const bool physicalCodes = platform == QLatin1String("xcb") || platform == QLatin1String("wayland");
+    // Ctrl with the S key likewise: with a Russian map alone it arrives as
+    // Ctrl+ы, which no shortcut takes.
+    if (physicalCodes && event->modifiers() == Qt::ControlModifier && event->nativeScanCode() == 39 &&
+        !(event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)) {
+        ActionSnapshot->trigger();
+        return;
+    }
+    if (physicalCodes && text.size() == 1 && text[0].isLower() && text[0].unicode() >= 0x80 &&
+        event->modifiers() == Qt::NoModifier) {
         if (QAction* action = actionOfLatinKey(event->nativeScanCode())) {
             action->trigger();
             return;

@@ -16,9 +16,11 @@
 #include "UserInput.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QtTest>
 
@@ -350,6 +352,31 @@ private slots:
         setView(before);
         form1().FormKeyPress(QLatin1Char('q'));
         QVERIFY(after == view());
+    }
+
+    // Ctrl+S opens the snapshot's file dialog under every layout, a Russian
+    // map alone included, where the two keys give Ctrl+ы; Escape leaves it.
+    // (Escape goes through Qt: on a display without a window manager the X
+    // server's focus need not follow the dialog.)
+    void ctrlSUnderLayouts_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("us") << "us";
+        QTest::newRow("ru") << "ru";
+        QTest::newRow("ru,us") << "ru,us";
+    }
+    void ctrlSUnderLayouts()
+    {
+        QFETCH(QString, layout);
+        setLayout(layout);
+        pressPhysical({XK_Control_L, XK_s});
+        QPointer<QFileDialog> dialog;
+        QTRY_VERIFY((dialog = form1().findChild<QFileDialog*>()) && dialog->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+                dialog->windowHandle(), type, Qt::Key_Escape, Qt::NoModifier);
+        QTRY_VERIFY(!dialog);
     }
 
     void timeKeysUnderLayouts_data()
