@@ -140,7 +140,7 @@ int RunApplication(const TErrorReport& report, const TIconSource& windowIcon)
             QCoreApplication::exit(1);
         });
         form1->show();
-        QObject::connect(form1->GLSceneViewer1, &QOpenGLWidget::frameSwapped, form1, giveIcon,
+        QObject::connect(form1->GLSceneViewer1, &TGLSceneViewer::frameSwapped, form1, giveIcon,
                          Qt::SingleShotConnection);
         // A window that starts minimised presents no frame.
         QTimer::singleShot(std::chrono::seconds(1), form1, giveIcon);

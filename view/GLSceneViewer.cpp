@@ -1,11 +1,14 @@
 #include "GLSceneViewer.h"
 
+#include "BackBuffer.h"
 #include "GLVersion.h"
+#include "ViewSurface.h"
 
 #include <QFontMetricsF>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QOpenGLPaintDevice>
 #include <QPainter>
 #include <QScopedValueRollback>
 
@@ -18,6 +21,11 @@ namespace {
 // Logical pixels around a label's box that its outline may reach: the outline
 // is one pixel wide and the box is put on whole device pixels.
 constexpr float kLabelMargin = 3.0f;
+
+// Frames kept in case the back buffer still holds one of them: a driver that
+// swaps between two or three buffers hands back the one drawn two or three
+// frames ago.
+constexpr std::size_t kKeptFrames = 3;
 
 } // namespace
 
@@ -47,8 +55,8 @@ void InstallViewerSurfaceFormat()
 namespace {
 
 // Why the current context cannot draw the viewer, or nullptr when it can.
-// Qt's widget draws into a framebuffer object, and tells whether it can make
-// one by the same feature test.
+// Framebuffer objects are asked for as they always were: the painting of the
+// names over the view may use them.
 const char* currentContextFailure()
 {
     if (!render::OpenGLVersionAtLeast(render::CurrentOpenGLVersion().c_str(), 1, 1))
@@ -101,37 +109,58 @@ void CheckOpenGLContext()
 }
 
 TOpenGLContextCheck::TOpenGLContextCheck()
-    : m_olderThan3(std::async(std::launch::async, [] { return !checkViewerContext(CheckThread::Worker); }))
 {
+    // Asking has Qt load its OpenGL integration here, on the GUI thread:
+    // two threads must not load it at once. Where contexts cannot be made
+    // on other threads, the check waits for Wait().
+    if (QOpenGLContext::supportsThreadedOpenGL())
+        m_olderThan3 = std::async(std::launch::async, [] { return !checkViewerContext(CheckThread::Worker); });
 }
 
 void TOpenGLContextCheck::Wait()
 {
+    if (!m_olderThan3.valid()) {
+        if (!m_done)
+            CheckOpenGLContext();
+        m_done = true;
+        return;
+    }
     // Rare: an old context is looked at again on this thread.
-    if (m_olderThan3.valid() && m_olderThan3.get())
+    if (m_olderThan3.get())
         CheckOpenGLContext();
+    m_done = true;
 }
 
-TGLSceneViewer::TGLSceneViewer(QWidget* parent) : QOpenGLWidget(parent)
+TGLSceneViewer::TGLSceneViewer(QWidget* parent) : QWidget(parent)
 {
-    setFormat(ViewerSurfaceFormat());
-    // Moves without a button held are reported too; the main window reads them.
-    setMouseTracking(true);
-    connect(this, &QOpenGLWidget::frameSwapped, this, &TGLSceneViewer::framePresented);
-    // Qt makes the framebuffer anew, cleared, on every resize (back to the
-    // size it had, too) and when the pixel ratio changes: the frame it held
-    // is gone, so the next one is drawn whole.
-    connect(this, &QOpenGLWidget::resized, this, [this] { m_lastFrame.reset(); });
+    m_surface = new TViewSurface(ViewerSurfaceFormat(), {[this] { initializeGL(); }, [this] { paintGL(); }});
+    m_container = QWidget::createWindowContainer(m_surface, this);
+    m_container->setGeometry(rect());
+    connect(m_surface, &TViewSurface::frameSwapped, this, &TGLSceneViewer::framePresented);
+    connect(m_surface, &TViewSurface::contextFailed, this, [this] { fail(kNoContextMessage); });
     RestartFrameRate();
 }
 
 TGLSceneViewer::~TGLSceneViewer()
 {
-    // ~QOpenGLWidget destroys the context after this part of the object is
-    // gone; its aboutToBeDestroyed must not call back into it then.
-    if (QOpenGLContext* ctx = context())
-        disconnect(ctx, &QOpenGLContext::aboutToBeDestroyed, this, &TGLSceneViewer::releaseGL);
+    // The surface and its context go with the container, after this part of
+    // the object is gone.
     releaseGL();
+}
+
+QWindow* TGLSceneViewer::surface() const
+{
+    return m_surface;
+}
+
+void TGLSceneViewer::update()
+{
+    m_surface->requestFrame();
+}
+
+void TGLSceneViewer::resizeEvent(QResizeEvent*)
+{
+    m_container->setGeometry(rect());
 }
 
 void TGLSceneViewer::setScene(const scene::SceneNode* objectRoot, scene::TGLCamera* camera)
@@ -141,71 +170,113 @@ void TGLSceneViewer::setScene(const scene::SceneNode* objectRoot, scene::TGLCame
     update();
 }
 
+void TGLSceneViewer::fail(const char* message)
+{
+    if (!m_failure.isEmpty())
+        return;
+    m_failure = QString::fromUtf8(message);
+    // Reported from the event loop, not from inside a frame.
+    QMetaObject::invokeMethod(this, [this] { emit openGLFailed(m_failure); }, Qt::QueuedConnection);
+}
+
 void TGLSceneViewer::initializeGL()
 {
-    // Runs again if the widget moves to another window and gets a new context.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &TGLSceneViewer::releaseGL,
-            Qt::UniqueConnection);
     // Checked on this context rather than on one made for the purpose, which
-    // would cost the first frame a second context. Without framebuffer
-    // objects the view would stay black.
-    if (const char* failure = currentContextFailure())
-        m_failure = QString::fromUtf8(failure);
-    if (!m_failure.isEmpty()) {
-        // Reported from the event loop, not from inside Qt's initialisation.
-        QMetaObject::invokeMethod(this, [this] { emit openGLFailed(m_failure); }, Qt::QueuedConnection);
+    // would cost the first frame a second context.
+    if (const char* failure = currentContextFailure()) {
+        fail(failure);
         return;
     }
     m_renderer.initialize();
     m_glReady = true;
-    m_lastFrame.reset(); // a new context draws into a new framebuffer
-    // The framebuffer keeps the last frame, so a frame in which only the
-    // planets moved is drawn again only around them. Set only once the
-    // context is known to have framebuffer objects: Qt's widget keeps its
-    // frame in one, and without them its resize would use one that is not.
-    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+    m_drawn.clear();
+}
+
+// The frame the back buffer holds as this one begins, if it is one of ours
+// and still there; null when it must be drawn whole.
+const TGLSceneViewer::DrawnFrame* TGLSceneViewer::frameInBackBuffer() const
+{
+    if (m_drawn.empty())
+        return nullptr;
+    // A frame drawn for a grab and not presented is in the buffer the next
+    // frame draws into, whatever the driver says of it.
+    const int age = m_drawnUnpresented ? 1 : render::CurrentBackBufferAge();
+    if (age < 1 || std::size_t(age) > m_drawn.size())
+        return nullptr;
+    const DrawnFrame& drawn = m_drawn[std::size_t(age - 1)];
+    return drawn.buffer == m_surface->buffersMadeAnew() ? &drawn : nullptr;
 }
 
 void TGLSceneViewer::paintGL()
 {
-    if (m_drawing || !m_failure.isEmpty())
+    if (m_drawing || !m_glReady || !m_failure.isEmpty())
         return;
     const QScopedValueRollback<bool> drawing(m_drawing, true);
-    // The framebuffer Qt draws into has the widget's size in device pixels.
-    const QSize device = size() * devicePixelRatio();
+    // The back buffer has the window's size in device pixels.
+    const qreal ratio = m_surface->devicePixelRatio();
+    const QSize logical = m_surface->size();
+    const QSize device = logical * ratio;
     if (!m_objectRoot || !m_camera) {
         m_renderer.clear(device.width(), device.height());
         reportOpenGLError();
-        m_lastFrame.reset();
+        m_drawn.clear();
         return;
     }
-    scene::FrameRecord frame = scene::FrameRecord::Take(*m_objectRoot, *m_camera, width(), height(),
+    scene::FrameRecord frame = scene::FrameRecord::Take(*m_objectRoot, *m_camera, logical.width(), logical.height(),
                                                         device.width(), device.height());
     std::vector<scene::BodyLabel> labels;
     if (!m_labelSubjects.empty())
-        labels = scene::PlaceBodyLabels(m_labelSubjects, *m_camera, width(), height());
+        labels = scene::PlaceBodyLabels(m_labelSubjects, *m_camera, logical.width(), logical.height());
     std::optional<std::vector<scene::ScreenRect>> regions;
-    if (m_partialRedraw && m_lastFrame)
-        regions = m_lastFrame->ChangedRegions(frame);
-    if (regions && !(labels.empty() && m_lastLabels.empty()))
-        regions = scene::RegionsWithLabels(std::move(*regions), m_lastLabels, labels, kLabelMargin,
-                                           float(devicePixelRatio()), device.width(), device.height());
+    const DrawnFrame* held = m_partialRedraw ? frameInBackBuffer() : nullptr;
+    if (held)
+        regions = held->frame.ChangedRegions(frame);
+    if (regions && !(labels.empty() && held->labels.empty()))
+        regions = scene::RegionsWithLabels(std::move(*regions), held->labels, labels, kLabelMargin, float(ratio),
+                                           device.width(), device.height());
     if (regions)
-        m_renderer.renderRegions(*m_objectRoot, *m_camera, width(), height(), device.width(), device.height(),
-                                 *regions, frame);
+        m_renderer.renderRegions(*m_objectRoot, *m_camera, logical.width(), logical.height(), device.width(),
+                                 device.height(), *regions, frame);
     else
-        m_renderer.render(*m_objectRoot, *m_camera, width(), height(), device.width(), device.height());
+        m_renderer.render(*m_objectRoot, *m_camera, logical.width(), logical.height(), device.width(),
+                          device.height());
     reportOpenGLError();
     if (!labels.empty())
         paintLabels(labels, regions ? &*regions : nullptr);
-    m_lastFrame = std::move(frame);
-    m_lastLabels = std::move(labels);
+    m_drawn.push_front({std::move(frame), std::move(labels), m_surface->buffersMadeAnew()});
+    if (m_drawn.size() > kKeptFrames)
+        m_drawn.pop_back();
+}
+
+QImage TGLSceneViewer::grabFramebuffer()
+{
+    if (!m_failure.isEmpty() || !m_surface->makeCurrent() || !m_glReady)
+        return {};
+    paintGL();
+    m_drawnUnpresented = true;
+    const qreal ratio = m_surface->devicePixelRatio();
+    const QSize device = m_surface->size() * ratio;
+    const std::vector<unsigned char> pixels = render::ReadBackBuffer(device.width(), device.height());
+    QImage image(device, QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    // OpenGL's rows run from the bottom up.
+    const QImage rows(pixels.data(), device.width(), device.height(), device.width() * 4, QImage::Format_RGBX8888);
+    for (int y = 0; y < device.height(); ++y) {
+        const uchar* from = rows.constScanLine(device.height() - 1 - y);
+        auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < device.width(); ++x)
+            to[x] = qRgb(from[4 * x], from[4 * x + 1], from[4 * x + 2]);
+    }
+    image.setDevicePixelRatio(ratio);
+    return image;
 }
 
 void TGLSceneViewer::setLabels(const std::vector<LabelledBody>& bodies)
 {
     m_labelSubjects.clear();
     m_labelNames.clear();
+    m_labelImages.clear();
     // A size in logical pixels: the same on every screen, sharper where
     // there are more device pixels to each.
     m_labelFont = font();
@@ -215,37 +286,49 @@ void TGLSceneViewer::setLabels(const std::vector<LabelledBody>& bodies)
         m_labelSubjects.push_back({b.sphere, {float(metrics.horizontalAdvance(b.name)), float(metrics.height())}});
         m_labelNames.push_back(b.name);
     }
-    m_lastFrame.reset();
-    m_lastLabels.clear();
+    m_drawn.clear();
     update();
 }
 
-// Light grey letters with a black outline, legible on the black of space
-// and on a bright disc alike. Over a frame drawn in regions only, only the
-// labels inside them: the others are on the framebuffer already, and text
-// painted twice over itself comes out bolder. The painter draws with shader
-// programs and buffers of its own; when it ends, it leaves neither bound,
-// so the next frame's fixed-function drawing starts as it would without
-// labels (a test draws frames after labels against frames never labelled).
-void TGLSceneViewer::paintLabels(const std::vector<scene::BodyLabel>& labels,
-                                 const std::vector<scene::ScreenRect>* regions)
+namespace {
+
+// Device pixels around a name's text in its image: room for the outline,
+// one logical pixel wide.
+int labelPadding(qreal ratio)
 {
-    const QSize device = size() * devicePixelRatio();
-    const qreal ratio = devicePixelRatio();
-    QPainter painter(this);
-    painter.setFont(m_labelFont);
-    const qreal ascent = QFontMetricsF(m_labelFont).ascent();
-    for (const scene::BodyLabel& label : labels) {
-        if (regions) {
-            const scene::ScreenRect r =
-                scene::LabelDeviceRect(label, kLabelMargin, float(ratio), device.width(), device.height());
-            if (std::none_of(regions->begin(), regions->end(), [&](const scene::ScreenRect& g) { return g.intersects(r); }))
-                continue;
-        }
-        // On whole device pixels, so the letters are as sharp as the screen allows.
-        const QPointF at(std::round(label.anchor.x * ratio) / ratio,
-                         std::round((label.anchor.y + ascent) * ratio) / ratio);
-        const QString& name = m_labelNames[std::size_t(label.body)];
+    return int(std::ceil(ratio));
+}
+
+// The row of a name's image its text stands on.
+int labelBaseline(const QFontMetricsF& metrics, qreal ratio)
+{
+    return labelPadding(ratio) + int(std::ceil(metrics.ascent() * ratio));
+}
+
+} // namespace
+
+// Light grey letters with a black outline, legible on the black of space
+// and on a bright disc alike. Each name is laid out and drawn once, into an
+// image of its own, at the screen's pixel ratio; a frame only puts the
+// images on the view.
+void TGLSceneViewer::makeLabelImages(qreal ratio)
+{
+    if (m_labelRatio == ratio && m_labelImages.size() == m_labelNames.size())
+        return;
+    m_labelImages.clear();
+    m_labelRatio = ratio;
+    const QFontMetricsF metrics(m_labelFont);
+    const int pad = labelPadding(ratio);
+    const int baseline = labelBaseline(metrics, ratio);
+    for (const QString& name : m_labelNames) {
+        const QSize size(int(std::ceil(metrics.horizontalAdvance(name) * ratio)) + 2 * pad + 2,
+                         baseline + int(std::ceil(metrics.descent() * ratio)) + pad + 1);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        image.setDevicePixelRatio(ratio);
+        QPainter painter(&image);
+        painter.setFont(m_labelFont);
+        const QPointF at(pad / ratio, baseline / ratio);
         painter.setPen(Qt::black);
         for (int dx = -1; dx <= 1; ++dx) {
             for (int dy = -1; dy <= 1; ++dy) {
@@ -255,6 +338,42 @@ void TGLSceneViewer::paintLabels(const std::vector<scene::BodyLabel>& labels,
         }
         painter.setPen(QColor(215, 215, 215));
         painter.drawText(at, name);
+        painter.end();
+        m_labelImages.push_back(std::move(image));
+    }
+}
+
+// Over a frame drawn in regions only, only the labels inside them: the
+// others are on the framebuffer already, and a name put twice over itself
+// comes out bolder. The painter draws with shader programs and buffers of
+// its own; when it ends, it leaves neither bound, so the next frame's
+// fixed-function drawing starts as it would without labels (a test draws
+// frames after labels against frames never labelled).
+void TGLSceneViewer::paintLabels(const std::vector<scene::BodyLabel>& labels,
+                                 const std::vector<scene::ScreenRect>* regions)
+{
+    const qreal ratio = m_surface->devicePixelRatio();
+    const QSize device = m_surface->size() * ratio;
+    makeLabelImages(ratio);
+    const QFontMetricsF metrics(m_labelFont);
+    const int pad = labelPadding(ratio);
+    const int baseline = labelBaseline(metrics, ratio);
+    QOpenGLPaintDevice target(device);
+    target.setDevicePixelRatio(ratio);
+    QPainter painter(&target);
+    for (const scene::BodyLabel& label : labels) {
+        if (regions) {
+            const scene::ScreenRect r =
+                scene::LabelDeviceRect(label, kLabelMargin, float(ratio), device.width(), device.height());
+            if (std::none_of(regions->begin(), regions->end(), [&](const scene::ScreenRect& g) { return g.intersects(r); }))
+                continue;
+        }
+        // On whole device pixels, so the letters are as sharp as the screen
+        // allows: the text's left edge and baseline where they would be if
+        // drawn straight onto the view.
+        const double left = std::round(label.anchor.x * ratio) - pad;
+        const double top = std::round((label.anchor.y + metrics.ascent()) * ratio) - baseline;
+        painter.drawImage(QPointF(left / ratio, top / ratio), m_labelImages[std::size_t(label.body)]);
     }
 }
 
@@ -274,14 +393,17 @@ void TGLSceneViewer::releaseGL()
 {
     if (!m_glReady)
         return;
-    makeCurrent();
-    m_renderer.release();
-    doneCurrent();
+    if (m_surface->makeCurrent()) {
+        m_renderer.release();
+        m_surface->doneCurrent();
+    }
     m_glReady = false;
 }
 
 void TGLSceneViewer::framePresented()
 {
+    m_drawnUnpresented = false;
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     m_frameRate.framePresented(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    emit frameSwapped();
 }

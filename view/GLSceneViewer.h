@@ -1,6 +1,7 @@
 #pragma once
-// The 3D view of the main window: an OpenGL surface that draws the scene
-// through its camera and measures the rate of presented frames.
+// The 3D view of the main window: a widget holding the native window the
+// scene is drawn in through its camera, which measures the rate of presented
+// frames.
 
 #include "FrameRate.h"
 #include "FrameRecord.h"
@@ -9,9 +10,11 @@
 #include "SceneNodes.h"
 
 #include <QFont>
-#include <QOpenGLWidget>
+#include <QImage>
 #include <QSurfaceFormat>
+#include <QWidget>
 
+#include <deque>
 #include <future>
 #include <optional>
 #include <set>
@@ -25,7 +28,7 @@
 QSurfaceFormat ViewerSurfaceFormat();
 
 // Makes ViewerSurfaceFormat() the application's default. Call before the
-// QApplication is created, so the window that composes the viewer matches it.
+// QApplication is created, so that every OpenGL surface matches the viewer's.
 void InstallViewerSurfaceFormat();
 
 // OpenGL cannot draw the viewer on this machine.
@@ -49,12 +52,10 @@ inline constexpr const char* kNoFramebufferMessage =
 void CheckOpenGLContext();
 
 // CheckOpenGLContext begun on a thread of its own: loading the driver takes
-// longer than building both windows, which can go on meanwhile. Begin it once
-// Qt has loaded its OpenGL integration (a QOpenGLWidget has been made), which
-// two threads must not do at once. Wait() ends it and throws what
-// CheckOpenGLContext throws; call it before any window is shown, so that the
-// driver is not loaded twice at once. A check never waited for is waited
-// for, its result dropped, on destruction.
+// longer than building both windows, which can go on meanwhile. Wait() ends
+// it and throws what CheckOpenGLContext throws; call it before any window is
+// shown, so that the driver is not loaded twice at once. A check never
+// waited for is waited for, its result dropped, on destruction.
 class TOpenGLContextCheck {
 public:
     TOpenGLContextCheck();
@@ -62,14 +63,29 @@ public:
 
 private:
     std::future<bool> m_olderThan3; // the context must be made current to tell more
+    bool m_done = false;            // Wait() has checked
 };
 
-class TGLSceneViewer : public QOpenGLWidget {
+class TViewSurface;
+
+class TGLSceneViewer : public QWidget {
     Q_OBJECT
 
 public:
     explicit TGLSceneViewer(QWidget* parent = nullptr);
     ~TGLSceneViewer() override;
+
+    // Asks for the next frame; frames asked for before it is drawn are one.
+    // (The widget itself paints nothing: its window draws the view.)
+    void update();
+
+    // Draws a frame as the next one would be drawn and reads it back, one
+    // pixel per device pixel; null while OpenGL cannot draw the view.
+    QImage grabFramebuffer();
+
+    // The native window the view is drawn in, which fills this widget. The
+    // window system hands it the pointer and, once clicked, the keys.
+    QWindow* surface() const;
 
     // The tree to draw (its root is not drawn) and the camera to draw it
     // through; both stay owned by the caller. Without both the view stays black.
@@ -95,7 +111,7 @@ public:
     {
         m_partialRedraw = on;
         m_renderer.setCulling(on);
-        m_lastFrame.reset();
+        m_drawn.clear();
     }
 
     // A body to name on the view, and its name.
@@ -116,20 +132,36 @@ public:
     QString openGLFailure() const { return m_failure; }
 
 signals:
-    // Raised once, from the event loop after the context was made, when
-    // OpenGL cannot draw this view; nothing is drawn from then on.
+    // Raised once, from the event loop after the context was made or could
+    // not be, when OpenGL cannot draw this view; nothing is drawn from then on.
     void openGLFailed(const QString& message);
+    // After each frame presented on the screen.
+    void frameSwapped();
 
 protected:
-    void initializeGL() override;
-    void paintGL() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A frame the back buffer may still hold: what was drawn, and where the
+    // names were.
+    struct DrawnFrame {
+        scene::FrameRecord frame;
+        std::vector<scene::BodyLabel> labels;
+        unsigned buffer = 0; // the surface's buffersMadeAnew() when it was drawn
+    };
+
+    void initializeGL();
+    void paintGL();
+    void fail(const char* message);
     void releaseGL();
     void framePresented();
     void reportOpenGLError();
+    const DrawnFrame* frameInBackBuffer() const;
+    void makeLabelImages(qreal ratio);
     void paintLabels(const std::vector<scene::BodyLabel>& labels, const std::vector<scene::ScreenRect>* regions);
 
+    TViewSurface* m_surface = nullptr;              // owned by m_container
+    QWidget* m_container = nullptr;                 // child widget holding m_surface
     render::Renderer m_renderer;
     const scene::SceneNode* m_objectRoot = nullptr; // tree to draw; not owned
     scene::TGLCamera* m_camera = nullptr;           // camera to draw through; not owned
@@ -137,11 +169,13 @@ private:
     bool m_drawing = false;                         // a frame is being drawn
     bool m_glReady = false;                         // the renderer holds GL resources
     bool m_partialRedraw = true;                    // see setDrawingShortcuts
-    std::optional<scene::FrameRecord> m_lastFrame;  // what the framebuffer holds, if known
+    std::deque<DrawnFrame> m_drawn;                 // the last frames drawn, newest first
+    bool m_drawnUnpresented = false;                // a grab drew into the back buffer after the last swap
     std::vector<scene::LabelSubject> m_labelSubjects; // bodies to name, the Sun first; none: no labels
     std::vector<QString> m_labelNames;              // their names, in the same order
     QFont m_labelFont;                              // the names' font, its size in logical pixels
-    std::vector<scene::BodyLabel> m_lastLabels;     // the labels the framebuffer holds
+    std::vector<QImage> m_labelImages;              // each name drawn once, outlined, for m_labelRatio
+    qreal m_labelRatio = 0.0;                       // device pixel ratio m_labelImages were drawn for
     QString m_failure;                              // see openGLFailure()
     std::set<std::pair<unsigned, render::RenderPass>> m_reportedErrors; // kinds of OpenGL error logged
 };

@@ -33,15 +33,11 @@ TForm1::TForm1(QWidget* parent)
     // A window system without OpenGL must be found before the window is
     // shown; the viewer checks what its own context can do when it gets it.
     // Loading the driver is the longest step of a start-up, so the check
-    // runs on a thread of its own while both windows are built. It starts
-    // only now: the viewer's constructor has Qt load its OpenGL integration,
-    // which two threads must not do at once.
+    // runs on a thread of its own while both windows are built.
     m_openGLCheck = std::make_unique<TOpenGLContextCheck>();
     GLSceneViewer1->setScene(GLScene1.ObjectRoot.get(), GLScene1.GLCamera1);
-    GLSceneViewer1->installEventFilter(new TViewerInput(*this));
-    // The menu opens on the right button's release, after a pan as well as
-    // after a plain click, so the viewer must see every right-button event.
-    GLSceneViewer1->setContextMenuPolicy(Qt::PreventContextMenu);
+    // The view's own window receives the pointer and, once clicked, the keys.
+    GLSceneViewer1->surface()->installEventFilter(new TViewerInput(*this));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(7, 7, 7, 7);
     layout->addWidget(GLSceneViewer1);
@@ -87,7 +83,7 @@ TForm1::~TForm1()
 {
     // The viewer outlives this part of the window, and its own destruction
     // sends events that the filter, which calls into this window, must not see.
-    GLSceneViewer1->removeEventFilter(findChild<TViewerInput*>(QString(), Qt::FindDirectChildrenOnly));
+    GLSceneViewer1->surface()->removeEventFilter(findChild<TViewerInput*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void TForm1::WaitForOpenGLCheck()

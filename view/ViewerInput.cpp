@@ -8,37 +8,23 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include <cmath>
-
-namespace {
-
-// On a screen whose pixel ratio is not 1 the window system reports the
-// pointer between logical pixels, but Qt hands a widget its position rounded
-// to whole ones: picking around that would look beside the pixel under the
-// pointer. The window-relative scene position keeps the fraction. An event
-// that did not come through the window carries no such position; its own is
-// taken as it is.
-QPointF exactPosition(const QWidget* widget, const QMouseEvent* e)
-{
-    const QPointF exact = widget->mapFrom(widget->window(), e->scenePosition());
-    const QPointF offset = exact - e->position();
-    return std::abs(offset.x()) < 1 && std::abs(offset.y()) < 1 ? exact : e->position();
-}
-
-} // namespace
+#include <QWindow>
 
 TViewerInput::TViewerInput(TForm1& form) : QObject(&form), m_form(form) {}
 
 bool TViewerInput::eventFilter(QObject* watched, QEvent* event)
 {
     TGLSceneViewer* viewer = m_form.GLSceneViewer1;
-    if (watched != viewer)
+    if (watched != viewer->surface())
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
+        // The view's window has the pointer between logical pixels on a
+        // screen whose pixel ratio is not 1, so picking looks at the very
+        // device pixel under it.
         auto* e = static_cast<QMouseEvent*>(event);
-        const QPointF p = exactPosition(viewer, e);
+        const QPointF p = e->position();
         m_form.GLSceneViewer1MouseDown(e->button(), ShiftStateOf(e->modifiers(), e->buttons()), float(p.x()),
                                        float(p.y()));
         return false;
@@ -53,7 +39,7 @@ bool TViewerInput::eventFilter(QObject* watched, QEvent* event)
         // The menu opens on the right button's release, after a pan as well
         // as after a plain click.
         auto* e = static_cast<QMouseEvent*>(event);
-        if (e->button() == Qt::RightButton && viewer->rect().contains(e->position().toPoint()))
+        if (e->button() == Qt::RightButton && QRect(QPoint(), viewer->surface()->size()).contains(e->position().toPoint()))
             m_form.BcBarPopupMenu1->popup(e->globalPosition().toPoint());
         return false;
     }

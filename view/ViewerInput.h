@@ -7,7 +7,8 @@
 
 class TForm1;
 
-// Installed on the main window's viewer, which keeps no input of its own.
+// Installed on the window the main window's view is drawn in, which keeps
+// no input of its own.
 class TViewerInput : public QObject {
     Q_OBJECT
 

@@ -142,7 +142,7 @@ private slots:
         QVERIFY2(share < 0.2, QByteArray::number(share));
 
         // A key that moves the camera is drawn at once, without the clock.
-        QSignalSpy presented(form1().GLSceneViewer1, &QOpenGLWidget::frameSwapped);
+        QSignalSpy presented(form1().GLSceneViewer1, &TGLSceneViewer::frameSwapped);
         const glm::vec3 eye = form1().State().Scene().GLCamera1->Position;
         QWindowSystemInterface::handleKeyEvent(window(), QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier,
                                                QStringLiteral("+"));

@@ -397,7 +397,7 @@ void RenderedSceneTest::viewerWithoutCameraStaysBlack()
 void RenderedSceneTest::frameRateAveragesPresentedFrames()
 {
     ViewerWindow& w = *m_window;
-    QSignalSpy presented(&w.viewer, &QOpenGLWidget::frameSwapped);
+    QSignalSpy presented(&w.viewer, &TGLSceneViewer::frameSwapped);
     auto presentFrames = [&](int n) {
         const int target = presented.count() + n;
         while (presented.count() < target) {
