@@ -9,7 +9,10 @@
 #include "Navigation.h"
 #include "SolarModel.h"
 
+#include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <functional>
 
@@ -212,6 +215,50 @@ private slots:
         for (int i = 0; i < 5; ++i) {
             mjd += 9.0;
             same("planets moving after", [&](scene::TSolarScene& s) { model::MovePlanets(s, mjd); });
+        }
+    }
+
+    // What reaches the screen: frames presented one after another, each
+    // drawn only around what moved into the buffer the window gives back,
+    // read from the window as the X server shows it.
+    void presentedFramesMatchWholeFrames_data() { shortcutsChangeNoPixel_data(); }
+
+    void presentedFramesMatchWholeFrames()
+    {
+        QFETCH(bool, labels);
+        // The window read from the screen is shown last, beside the other:
+        // nothing may cover it, and all of it is on the screen.
+        const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+        const int width = int(620 / ratio), height = int(500 / ratio);
+        ViewerWindow b(width, height);
+        ViewerWindow a(width, height);
+        b.viewer.move(int(640 / ratio), 0);
+        a.viewer.move(0, 0);
+        b.viewer.setDrawingShortcuts(false);
+        QVERIFY(a.exposed() && b.exposed());
+        double mjd = 51545.0;
+        for (ViewerWindow* w : {&a, &b}) {
+            model::SetBodySizes(w->scene, 1000.0, 10.0);
+            model::BuildOrbits(w->scene, mjd);
+            nameBodies(*w, labels);
+        }
+        const auto present = [](ViewerWindow& w) {
+            QSignalSpy presented(&w.viewer, &TGLSceneViewer::frameSwapped);
+            w.viewer.update();
+            return presented.wait(5000);
+        };
+        for (int i = 0; i < 12; ++i) {
+            mjd += 9.0;
+            for (ViewerWindow* w : {&a, &b})
+                model::MovePlanets(w->scene, mjd);
+            QVERIFY(present(a));
+            if (i > 0)
+                QCOMPARE(a.viewer.renderer().lastPass(), render::RenderPass::Regions);
+            const QImage onScreen =
+                a.viewer.surface()->screen()->grabWindow(a.viewer.surface()->winId()).toImage().convertToFormat(
+                    QImage::Format_RGB32);
+            samePixels("presented", onScreen, b.shot());
+            QVERIFY(!QTest::currentTestFailed());
         }
     }
 };
