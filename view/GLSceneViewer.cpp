@@ -108,27 +108,20 @@ void CheckOpenGLContext()
     checkViewerContext(CheckThread::Gui);
 }
 
+// Nothing on the GUI thread touches OpenGL until Wait(): the thread loads
+// Qt's OpenGL integration and the driver alone, which two threads must not
+// do at once. (Asking Qt whether contexts may be made on other threads would
+// load both on the GUI thread, through a context of Qt's own.)
 TOpenGLContextCheck::TOpenGLContextCheck()
+    : m_olderThan3(std::async(std::launch::async, [] { return !checkViewerContext(CheckThread::Worker); }))
 {
-    // Asking has Qt load its OpenGL integration here, on the GUI thread:
-    // two threads must not load it at once. Where contexts cannot be made
-    // on other threads, the check waits for Wait().
-    if (QOpenGLContext::supportsThreadedOpenGL())
-        m_olderThan3 = std::async(std::launch::async, [] { return !checkViewerContext(CheckThread::Worker); });
 }
 
 void TOpenGLContextCheck::Wait()
 {
-    if (!m_olderThan3.valid()) {
-        if (!m_done)
-            CheckOpenGLContext();
-        m_done = true;
-        return;
-    }
     // Rare: an old context is looked at again on this thread.
-    if (m_olderThan3.get())
+    if (m_olderThan3.valid() && m_olderThan3.get())
         CheckOpenGLContext();
-    m_done = true;
 }
 
 TGLSceneViewer::TGLSceneViewer(QWidget* parent) : QWidget(parent)

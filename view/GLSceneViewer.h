@@ -63,7 +63,6 @@ public:
 
 private:
     std::future<bool> m_olderThan3; // the context must be made current to tell more
-    bool m_done = false;            // Wait() has checked
 };
 
 class TViewSurface;
