@@ -207,15 +207,18 @@ TEST(OrbitTraces, AccurateTracesComeFromTheTheoryAndOffRestoresTheStartUpTraces)
             continue;
         }
         EXPECT_EQ(t.source, PositionSource::Planet94);
-        // Centred on the date, a period and two margins long, every node a
-        // theory position, as densely as the start-up trace.
+        // Traced centred on the date, a period and two margins long; drawn
+        // over a turn of it, every node a theory position, as densely as the
+        // start-up trace.
         EXPECT_NEAR((t.firstMjd + t.lastMjd) / 2, k2030, 1e-6);
+        EXPECT_GE(t.drawnFirstMjd, t.firstMjd);
+        EXPECT_LE(t.drawnLastMjd, t.lastMjd);
         const auto& nodes = s.Lines[k]->Nodes;
-        const double turns = (t.lastMjd - t.firstMjd) / BodyInfoAt(k, k2030).periodDays;
+        const double turns = (t.drawnLastMjd - t.drawnFirstMjd) / BodyInfoAt(k, k2030).periodDays;
         EXPECT_NEAR(double(nodes.size()) / turns, double(fresh.Lines[k]->Nodes.size()), 2.0);
         for (size_t i = 0; i < nodes.size(); ++i) {
             HelioPosition p;
-            BodyPosition(Theory::Accurate, k, t.firstMjd + (t.lastMjd - t.firstMjd) * double(i) / double(nodes.size() - 1), p);
+            BodyPosition(Theory::Accurate, k, t.drawnFirstMjd + (t.drawnLastMjd - t.drawnFirstMjd) * double(i) / double(nodes.size() - 1), p);
             ASSERT_EQ(p.source, PositionSource::Planet94);
             ASSERT_LT(glm::distance(nodes[i].Position, glm::vec3(float(p.X), float(p.Y), float(p.Z))), 1e-6f) << i;
         }
@@ -325,5 +328,85 @@ TEST(OrbitTraces, PlanetsRunOnTheirDrawnOrbitsAndTracesAreRarelyRebuilt)
             for (int k = 1; k <= 9; ++k)
                 EXPECT_LE(tracesOf[k], theory == Theory::Model ? 0 : run.mostTracesEach) << "planet " << k;
         }
+    }
+}
+
+// The fewest nodes that span a turn, around the date: between a quarter and
+// three quarters of the way along unless the trace's ends hold the arc back,
+// and moved only by half turns, so that a date creeping along leaves the
+// drawn orbit alone for half a turn at a time.
+TEST(DrawnArc, SpansOneTurnAroundTheDateAndMovesByHalfTurns)
+{
+    const struct {
+        int nodes;
+        double stepDays;
+        double periodDays;
+    } traces[] = {
+        {4764, 3740.47 / 4763, 87.969},  // Mercury's: 42 turns with its margins
+        {110, 63842.6 / 109, 60190.0},   // Neptune's: margins under a quarter turn
+        {41, 1.0, 10.0},                 // a turn of whole segments
+        {41, 1.0, 9.5},                  // an odd number of segments to a turn
+    };
+    constexpr double first = 1000.0;
+    for (const auto& t : traces) {
+        SCOPED_TRACE(testing::Message() << t.nodes << " nodes, period " << t.periodDays);
+        const double traced = t.stepDays * (t.nodes - 1);
+        NodeRange before{-1, 0};
+        int moves = 0;
+        for (double mjd = first; mjd <= first + traced; mjd += t.periodDays / 40) {
+            const NodeRange arc = DrawnArc(t.nodes, first, t.stepDays, t.periodDays, mjd);
+            ASSERT_GE((arc.count - 1) * t.stepDays, t.periodDays) << "a whole turn at " << mjd;
+            ASSERT_LT((arc.count - 2) * t.stepDays, t.periodDays) << "no more than a turn at " << mjd;
+            ASSERT_GE(arc.first, 0);
+            ASSERT_LE(arc.first + arc.count, t.nodes);
+            const double along = mjd - (first + arc.first * t.stepDays); // days from the arc's first node
+            EXPECT_GE(along, 0.0) << mjd;
+            EXPECT_LE(along, (arc.count - 1) * t.stepDays) << mjd;
+            if (arc.first > 0 && arc.first + arc.count < t.nodes) {
+                EXPECT_GE(along, t.periodDays / 4 - t.stepDays) << mjd;
+                EXPECT_LE(along, 3 * t.periodDays / 4 + t.stepDays) << mjd;
+            }
+            moves += arc != before;
+            before = arc;
+        }
+        const double halfTurns = traced / (t.periodDays / 2);
+        EXPECT_LE(moves, halfTurns + 2);
+        EXPECT_GE(moves, std::min(halfTurns - 2, 2.0));
+    }
+    EXPECT_EQ(DrawnArc(50, first, 1.0, 60.0, first + 20.0), (NodeRange{0, 50})) << "a trace under a turn is drawn whole";
+}
+
+// Played a day a frame, every drawn orbit is one turn holding the planet's
+// date and changes only every half turn: the viewer redraws only where the
+// planets moved in all the frames between.
+TEST(OrbitTraces, DrawnTurnsChangeOnlyEveryHalfTurnAtADayAFrame)
+{
+    scene::TSolarScene s = scene::BuildSolarScene();
+    BuildOrbits(s, kStartModelTime);
+    OrbitTraces traces(kStartModelTime);
+    constexpr int frames = 2000;
+    std::array<std::vector<glm::vec3>, 10> drawn;
+    int changes[10] = {};
+    for (int f = 0; f < frames; ++f) {
+        const double mjd = k2030 + f;
+        traces.Update(s, Theory::Accurate, mjd);
+        for (int k = 1; k <= 8; ++k) {
+            SCOPED_TRACE(testing::Message() << "planet " << k << " at " << mjd);
+            std::vector<glm::vec3> now = nodesOf(*s.Lines[k]);
+            changes[k] += f > 0 && now != drawn[size_t(k)];
+            drawn[size_t(k)] = std::move(now);
+            const OrbitTrace& t = traces.Of(k);
+            const double period = ModelPeriodDays(*BodyOf(k).elements);
+            const double step = (t.drawnLastMjd - t.drawnFirstMjd) / double(drawn[size_t(k)].size() - 1);
+            ASSERT_GE(t.drawnLastMjd - t.drawnFirstMjd, period);
+            ASSERT_LT(t.drawnLastMjd - t.drawnFirstMjd - step, period);
+            ASSERT_GE(mjd, t.drawnFirstMjd);
+            ASSERT_LE(mjd, t.drawnLastMjd);
+        }
+    }
+    for (int k = 1; k <= 8; ++k) {
+        const double halfTurns = frames / (ModelPeriodDays(*BodyOf(k).elements) / 2);
+        EXPECT_LE(changes[k], halfTurns + 2) << "planet " << k; // and a retrace
+        EXPECT_GE(changes[k], halfTurns - 2) << "planet " << k;
     }
 }

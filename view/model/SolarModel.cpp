@@ -89,9 +89,13 @@ int OrbitTraces::Update(scene::TSolarScene& scene, Theory theory, double mjd)
             lines->Nodes.clear();
             traceModelOrbit(lines, row, d);
             trace = {};
-        } else {
-            if (trace.source != PositionSource::Model && mjd >= trace.firstMjd && mjd <= trace.lastMjd)
-                continue;
+            m_nodes[std::size_t(k)] = {};
+            ++built;
+            continue;
+        }
+        std::vector<scene::TLinesNode>& traced = m_nodes[std::size_t(k)];
+        int& drawnFirst = m_drawnFirst[std::size_t(k)];
+        if (trace.source == PositionSource::Model || mjd < trace.firstMjd || mjd > trace.lastMjd) {
             // Centred on the date, moved inside the span; as many nodes a
             // period as the start-up trace has.
             const double first = std::clamp(mjd - length / 2, span.firstMjd, span.lastMjd - length);
@@ -103,12 +107,42 @@ int OrbitTraces::Update(scene::TSolarScene& scene, Theory theory, double mjd)
                 BodyPosition(Theory::Accurate, k, d, p);
                 AddOrbitNode(*lines, p.X, p.Y, p.Z);
             }
+            traced = std::move(lines->Nodes);
+            lines->Nodes.clear();
             trace = {span.source, first, first + length};
+            drawnFirst = -1;
+            ++built;
         }
-        ++built;
+        const int nodes = int(traced.size());
+        const double tracedDays = trace.lastMjd - trace.firstMjd;
+        const NodeRange arc = DrawnArc(nodes, trace.firstMjd, tracedDays / (nodes - 1), period, mjd);
+        if (arc.first == drawnFirst)
+            continue;
+        const auto from = traced.begin() + arc.first;
+        lines->Nodes.assign(from, from + arc.count);
+        drawnFirst = arc.first;
+        // The node dates as traced.
+        trace.drawnFirstMjd = trace.firstMjd + tracedDays * arc.first / (nodes - 1);
+        trace.drawnLastMjd = trace.firstMjd + tracedDays * (arc.first + arc.count - 1) / (nodes - 1);
     }
     m_builds += built;
     return built;
+}
+
+NodeRange DrawnArc(int nodes, double firstMjd, double stepDays, double periodDays, double mjd)
+{
+    // Segments in one turn, rounded up: the ends meet or overlap by less
+    // than a segment, so no part of the orbit is missing.
+    const double turn = std::ceil(periodDays / stepDays);
+    if (nodes < 2 || !(turn < double(nodes - 1)))
+        return {0, std::max(nodes, 0)};
+    const double half = std::max(1.0, std::floor(turn / 2));
+    // The half-turn mark a quarter turn or more before the date, so that the
+    // date lies between a quarter and three quarters of the arc.
+    const double at = (mjd - firstMjd) / stepDays;
+    const double first = std::floor((at - turn / 4) / half) * half;
+    const double last = double(nodes - 1) - turn;
+    return {first > 0.0 ? int(std::min(first, last)) : 0, int(turn) + 1};
 }
 
 bool SetBodySizes(scene::TSolarScene& scene, double planetFactor, std::optional<double> sunFactor)

@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace model {
 
@@ -29,11 +30,13 @@ void AddOrbitNode(scene::TLines& lines, double X, double Y, double Z);
 // each position; returns the date after the last node.
 double BuildOrbits(scene::TSolarScene& scene, double startDate);
 
-// What one body's drawn orbit was traced from.
+// What one body's drawn orbit was traced from, and which of its dates are drawn.
 struct OrbitTrace {
     PositionSource source = PositionSource::Model; // Model: the start-up trace (BuildOrbits); else that theory
     double firstMjd = 0.0;                         // first date of a theory's trace, MJD
     double lastMjd = 0.0;                          // its last date: one model period and two margins later
+    double drawnFirstMjd = 0.0;                    // first date of the drawn arc of a theory's trace, MJD
+    double drawnLastMjd = 0.0;                     // its last date: a model period later and under one node step more
 };
 
 // Keeps the bodies' orbit traces fit for the theory and the model date. With
@@ -49,12 +52,20 @@ struct OrbitTrace {
 // planet whose theory does not hold there (outside its span, or a span too
 // short: libnova's Pluto, 214 years) keeps its start-up trace, and Of() says
 // so.
+//
+// Of a theory's trace only one turn is drawn (DrawnArc): the margins would
+// draw Mercury's orbit 42 times over. The drawn arc starts on a node, on a
+// grid of half turns counted from the trace's first node, so that it stays
+// put while the date crosses its middle half and moves every half turn:
+// every change of the drawn orbit makes the viewer draw a whole frame, not
+// just where the planets moved.
 class OrbitTraces {
 public:
     // After BuildOrbits(scene, startDate) has traced every orbit.
     explicit OrbitTraces(double startDate) : m_startDate(startDate) {}
 
-    // Retraces what `theory` at `mjd` needs; returns how many orbits were
+    // Retraces what `theory` at `mjd` needs and draws the arc of each
+    // theory's trace that `mjd` falls in; returns how many orbits were
     // retraced.
     int Update(scene::TSolarScene& scene, Theory theory, double mjd);
 
@@ -67,14 +78,30 @@ public:
 private:
     double m_startDate;                // the start-up traces' running date
     std::array<OrbitTrace, BodyCount> m_traces{}; // by body number, Model until Update traces from a theory
+    std::array<std::vector<scene::TLinesNode>, BodyCount> m_nodes{}; // a theory's whole trace; empty for the model's
+    std::array<int, BodyCount> m_drawnFirst{}; // the drawn arc's first node in m_nodes
     long long m_builds = 0;
 };
+
+// The nodes of one trace that are drawn: `count` of them from `first`.
+struct NodeRange {
+    int first = 0; // index of the first drawn node
+    int count = 0; // nodes drawn
+    friend bool operator==(const NodeRange&, const NodeRange&) = default;
+};
+
+// The arc drawn of a trace of `nodes` nodes evenly spaced from `firstMjd`
+// by `stepDays`, for the date `mjd` and an orbit of `periodDays`: the fewest
+// nodes that span a whole period, starting on a multiple of half a period's
+// nodes, the one that puts `mjd` in the arc's middle half (moved inside the
+// trace near its ends). Every node when the trace spans no whole period.
+NodeRange DrawnArc(int nodes, double firstMjd, double stepDays, double periodDays, double mjd);
 
 // How far a theory's trace reaches beyond one period either side of the
 // date it was made at, days: five years, so that even at the largest step
 // (1000 days a frame) Mercury is traced anew only every other frame, and at
 // a day a frame once in 1900 frames, at a cost of some 4800 nodes for
-// Mercury and under 9000 in all.
+// Mercury and under 9000 in all, of which one turn is drawn.
 constexpr double kRetraceMarginDays = 1826.25;
 
 // Sets every body's sphere radius: a planet's from the planet factor and its
