@@ -117,6 +117,10 @@ private slots:
         same("a sphere grown", [](scene::TSolarScene& s) { s.glo[0]->Radius = 0.3f; });
         same("a planet across the near plane", [](scene::TSolarScene& s) { s.dc[3]->Position = {10, 10, 10}; });
         same("and back", [&](scene::TSolarScene& s) { model::MovePlanets(s, mjd); });
+        const glm::vec3 eye = scene::ScenePosition(*fast->scene.GLCamera1);
+        same("a planet behind the camera", [&](scene::TSolarScene& s) { s.dc[8]->Position = 3.0f * eye; });
+        same("moving there", [&](scene::TSolarScene& s) { s.dc[8]->Position = 3.2f * eye; });
+        same("and back again", [&](scene::TSolarScene& s) { model::MovePlanets(s, mjd); });
         same("a planet filling the view", [](scene::TSolarScene& s) { s.glo[5]->Radius = 4.0f; });
         same("orbits hidden", [](scene::TSolarScene& s) { s.dcOrbit->Visible = false; });
         same("a planet hidden", [](scene::TSolarScene& s) { s.dc[4]->Visible = false; });

@@ -65,6 +65,22 @@ TEST(FrameRecord, ChangesThatStayInsideTheirRectangles)
     EXPECT_TRUE(before.ChangedRegions(take(s))) << "a planet hidden";
 }
 
+TEST(FrameRecord, APlanetWhollyBehindTheCameraChangesNoPixel)
+{
+    TSolarScene s = spreadScene();
+    // The camera looks at the system from outside it: three times as far
+    // out along the same line is behind it.
+    const glm::vec3 eye = ScenePosition(*s.GLCamera1);
+    s.dc[9]->Position = 3.0f * eye;
+    const FrameRecord before = take(s);
+    ASSERT_TRUE(before.RectOf(*s.glo[9]));
+    EXPECT_TRUE(before.RectOf(*s.glo[9])->empty());
+    s.dc[9]->Position = 3.2f * eye;
+    const auto moved = before.ChangedRegions(take(s));
+    ASSERT_TRUE(moved);
+    EXPECT_TRUE(moved->empty());
+}
+
 TEST(FrameRecord, ChangesThatNeedTheWholeFrame)
 {
     const struct {

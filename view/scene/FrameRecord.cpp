@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -151,8 +152,10 @@ bool drawsOnlyLocally(const SceneNode& node)
 }
 
 // The device pixels the sphere's bounding cube covers, two pixels wider on
-// every side than the projection says; nullopt when a corner lies behind the
-// near plane, where the projection says nothing useful.
+// every side than the projection says; none when the whole cube lies on the
+// camera's side of the near plane, which clips all of it (a planet that has
+// drifted behind the camera); nullopt when only some corners do, where the
+// projection says nothing useful.
 std::optional<ScreenRect> sphereRect(const TSphere& sphere, const glm::mat4& placement, const glm::mat4& toClip,
                                      int deviceWidth, int deviceHeight)
 {
@@ -162,9 +165,16 @@ std::optional<ScreenRect> sphereRect(const TSphere& sphere, const glm::mat4& pla
     const glm::vec3 c(placement[3]);
     float x0 = std::numeric_limits<float>::max(), y0 = x0;
     float x1 = -x0, y1 = -x0;
+    std::array<glm::vec4, 8> clips;
     for (int corner = 0; corner < 8; ++corner) {
         const glm::vec3 p = c + r * glm::vec3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
-        const glm::vec4 clip = toClip * glm::vec4(p, 1.0f);
+        clips[std::size_t(corner)] = toClip * glm::vec4(p, 1.0f);
+    }
+    if (std::all_of(clips.begin(), clips.end(), [](const glm::vec4& clip) {
+            return std::isfinite(clip.z) && std::isfinite(clip.w) && clip.z < -clip.w;
+        }))
+        return ScreenRect{};
+    for (const glm::vec4& clip : clips) {
         if (!(clip.w > 0.0f) || !(clip.z >= -clip.w) || !std::isfinite(clip.x) || !std::isfinite(clip.y))
             return std::nullopt;
         const float x = (clip.x / clip.w * 0.5f + 0.5f) * float(deviceWidth);
