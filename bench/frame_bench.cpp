@@ -1,28 +1,36 @@
-// The frame benchmark: runs the viewer and a clear-only Qt OpenGL window one
-// after the other on the X display it is given, and watches them from
+// The frame benchmark: runs the viewer and two clear-only Qt OpenGL floors
+// one after the other on the X display it is given, and watches them from
 // outside as a user's screen would: every frame a program presents lands on
 // the screen as damage of the window's area, which this process counts
-// through the X DAMAGE extension. Input (pausing the model, dragging the
-// camera, clicking a planet) goes through the XTEST extension, as if typed
-// and clicked.
+// through the X DAMAGE extension. Input (Space to pause and play the model,
+// dragging the camera, clicking a planet) goes through the XTEST extension,
+// as if typed and clicked.
+//
+// The floors are gl-floor's two modes: a clear-only Qt OpenGL widget laid
+// out like the viewer's view (what any widget-based view pays for Qt's
+// composition) and a bare clear-only Qt OpenGL window of the view's size
+// (the least a frame costs through Qt at all).
 //
 // frame-bench VIEWER FLOOR [ROUNDS [PART...]]
 //   VIEWER  the solar-system program
-//   FLOOR   the gl-floor program (clear-only widget, and the bare window)
+//   FLOOR   the gl-floor program
 //   ROUNDS  alternating rounds per figure, a positive whole number (5)
 //   PART    frames, paused, first or moving (all four when none is named)
 //
 // It prints figures, medians of alternating rounds so that a noisy machine
 // still gives a fair ratio; it judges nothing. A measurement that cannot be
-// made (a program that does not start or present no frame, a click that
-// does not take) ends it with one line on standard error and status 1; bad
-// arguments end it the same way with status 2.
+// made (a program that does not start or present no frame, a key or a
+// click that does not take however often it is tried) ends it with one line
+// on standard error and status 1; bad arguments end it the same way with
+// status 2. Input is tried again, and waited for by what the screen shows
+// rather than for a fixed time, so that a busy machine only makes it slower.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -32,6 +40,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -114,16 +123,18 @@ struct Rect {
     int height;
 };
 
-// The viewer's client area sits inside 7-pixel margins of its window.
+// The viewer's view, and the widget floor's, sits inside 7-pixel margins of
+// its window; the bare window floor is all view.
 constexpr int kMargin = 7;
 constexpr Size kStartSize{637, 583};
 constexpr Size kLargeSize{1280, 1000};
-constexpr Size kSettingsWindow{495, 134};
 
-// One program under test, started with posix_spawn.
+// One program under test, started with posix_spawn; its view lies `margin`
+// pixels inside its main window.
 class Child {
 public:
-    Child(std::string name, std::vector<std::string> args) : m_name(std::move(name)), m_args(std::move(args))
+    Child(std::string name, std::vector<std::string> args, int margin) :
+        m_name(std::move(name)), m_args(std::move(args)), m_margin(margin)
     {
         std::vector<char*> argv;
         for (std::string& a : m_args)
@@ -153,6 +164,7 @@ public:
     Child& operator=(const Child&) = delete;
 
     const std::string& name() const { return m_name; }
+    int margin() const { return m_margin; }
     pid_t pid() const { return m_pid; }
     Clock::time_point started() const { return m_started; }
 
@@ -199,6 +211,7 @@ public:
 private:
     std::string m_name;
     std::vector<std::string> m_args;
+    int m_margin;
     pid_t m_pid = -1;
     Clock::time_point m_started;
     bool m_exited = false;
@@ -215,6 +228,10 @@ public:
         if (!m_display)
             fail("no X display (run it through scripts/bench.sh frames)");
         m_root = DefaultRootWindow(m_display);
+        // A window of a program that has just ended may be gone before it is
+        // asked about; the request then fails, which the answer shows.
+        // Xlib's default would end this process.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         int error = 0;
         int major = 0;
         int minor = 0;
@@ -362,6 +379,27 @@ public:
         button(b, false);
     }
 
+    // Gives a top-level window the keyboard, as a window manager does when
+    // the user brings it to the front. True once the server says it has it.
+    bool focus(Window w)
+    {
+        XSetInputFocus(m_display, w, RevertToPointerRoot, CurrentTime);
+        XSync(m_display, False);
+        Window focused = 0;
+        int revert = 0;
+        XGetInputFocus(m_display, &focused, &revert);
+        return focused == w;
+    }
+
+    // Presses and lets go of a key.
+    void key(KeySym symbol)
+    {
+        const KeyCode code = XKeysymToKeycode(m_display, symbol);
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+        XFlush(m_display);
+    }
+
     // The pixels of a rectangle of the screen, 0xRRGGBB, row by row.
     std::vector<std::uint32_t> pixels(Rect r)
     {
@@ -439,10 +477,74 @@ struct Programs {
     std::string floor;
 };
 
+// What is measured: the two floors and the viewer, in this order in every
+// round.
+enum class Kind { WidgetFloor, WindowFloor, Viewer };
+constexpr Kind kKinds[] = {Kind::WidgetFloor, Kind::WindowFloor, Kind::Viewer};
+
+// One figure of each kind per round, indexed by Kind.
+using PerKind = std::array<std::vector<double>, 3>;
+
+std::vector<double>& of(PerKind& figures, Kind kind)
+{
+    return figures[std::size_t(kind)];
+}
+
+// Starts a program; a floor is drawn at `view`'s size, the viewer starts at
+// its own.
+Child launch(const Programs& p, Kind kind, Size view)
+{
+    const std::string w = std::to_string(view.width);
+    const std::string h = std::to_string(view.height);
+    switch (kind) {
+    case Kind::WidgetFloor: return Child("widget floor", {p.floor, w, h}, kMargin);
+    case Kind::WindowFloor: return Child("window floor", {p.floor, "--window", w, h}, 0);
+    case Kind::Viewer: break;
+    }
+    return Child("viewer", {p.viewer}, kMargin);
+}
+
+// "widget floor 9.26 ms [8.69 9.31], window floor ..., viewer ...": the
+// medians of the rounds with each round's figure.
+std::string figures(const PerKind& f, const char* unit, const char* format, const char* viewerName = "viewer")
+{
+    const char* names[] = {"widget floor", "window floor", viewerName};
+    std::string s;
+    char buf[64];
+    for (std::size_t k = 0; k < f.size(); ++k) {
+        std::snprintf(buf, sizeof buf, format, median(f[k]));
+        s += std::string(k ? ", " : "") + names[k] + " " + buf + " " + unit + " [" + list(f[k], format) + "]";
+    }
+    return s;
+}
+
+// "viewer / widget floor 1.34 [1.34 1.09], viewer / window floor ...": the
+// median of the rounds' ratios, each taken from programs run side by side.
+std::string ratios(const PerKind& f)
+{
+    std::string s;
+    char buf[32];
+    for (Kind floor : {Kind::WidgetFloor, Kind::WindowFloor}) {
+        const auto& v = f[std::size_t(Kind::Viewer)];
+        const auto& d = f[std::size_t(floor)];
+        std::vector<double> r;
+        for (std::size_t i = 0; i < v.size() && i < d.size(); ++i)
+            r.push_back(v[i] / d[i]);
+        std::snprintf(buf, sizeof buf, "%.2f", median(r));
+        s += std::string(floor == Kind::WidgetFloor ? "viewer / widget floor " : ", viewer / window floor ") + buf +
+             " [" + list(r, "%.2f") + "]";
+    }
+    return s;
+}
+
 constexpr double kStartTimeout = 30.0; // seconds a program may take to show itself
 constexpr double kWarmUp = 1.0;        // seconds of frames before counting
 constexpr double kCount = 3.0;         // seconds of frames counted
 constexpr double kPausedSpan = 10.0;   // seconds of CPU time watched while paused
+constexpr double kSettle = 5.0;        // seconds the viewer may take to answer a key or a click
+constexpr double kQuiet = 0.8;         // seconds without a frame that tell a paused viewer (a playing one
+                                       // presents a frame every 0.1 s even on a busy machine)
+constexpr int kAttempts = 3;           // tries of a key or a click that did not take
 
 // Waits for the first frame of `child`; seconds after its launch.
 double firstFrame(ScreenWatch& screen, Child& child, Size view)
@@ -459,16 +561,22 @@ double firstFrame(ScreenWatch& screen, Child& child, Size view)
     fail("the " + child.name() + " presented no first frame within " + std::to_string(int(kStartTimeout)) + " s");
 }
 
+Window mainWindow(ScreenWatch& screen, const Child& child)
+{
+    const auto w = screen.windowOf(child.pid());
+    if (!w)
+        fail("the " + child.name() + "'s window is not on the screen");
+    return *w;
+}
+
 // The child's main window, placed at the screen's corner (so that all of it
 // is on the screen) and sized as a user would drag it; returns the view's
 // area on the screen.
 Rect placeView(ScreenWatch& screen, const Child& child, Size view)
 {
-    const auto w = screen.windowOf(child.pid());
-    if (!w)
-        fail("the " + child.name() + "'s window is not on the screen");
-    screen.moveResize(*w, 0, 0, {view.width + 2 * kMargin, view.height + 2 * kMargin});
-    return {kMargin, kMargin, view.width, view.height};
+    const int m = child.margin();
+    screen.moveResize(mainWindow(screen, child), 0, 0, {view.width + 2 * m, view.height + 2 * m});
+    return {m, m, view.width, view.height};
 }
 
 struct FrameFigures {
@@ -503,73 +611,109 @@ FrameFigures framesPerSecond(ScreenWatch& screen, Child& child, Size view)
     return countFrames(screen, child, view);
 }
 
-// The switch "Play": at (18, 26) in the settings window, 41 x 17.
-void clickPlay(ScreenWatch& screen, Window settings)
+// True once the viewer presents no frame of `view`'s size for kQuiet
+// seconds, false when it still does after kSettle seconds.
+bool waitPaused(ScreenWatch& screen, Size view)
 {
-    const auto [sx, sy] = screen.origin(settings);
-    screen.click(sx + 26, sy + 34, 1);
+    const auto deadline = Clock::now() + seconds(kSettle);
+    while (Clock::now() < deadline) {
+        const auto now = Clock::now();
+        if (screen.frames(viewArea(view) * 9 / 10, now, now + seconds(kQuiet), true).empty())
+            return true;
+    }
+    return false;
 }
 
-// Turns the play switch off as a user does: the view's context menu, its
-// only item, then the switch in the settings window. Returns the settings
-// window.
-Window pause(ScreenWatch& screen, const Child& viewer)
+// True once the viewer presents frames of `view`'s size in a steady run,
+// five with no pause of kQuiet seconds between them (a paused viewer draws
+// once or twice after a click or a resize), false when it has not within
+// kSettle seconds.
+bool waitPlaying(ScreenWatch& screen, Size view)
 {
-    const auto main = screen.windowOf(viewer.pid());
-    if (!main)
-        fail("the viewer's window is not on the screen");
-    const auto [x, y] = screen.origin(*main);
-    const int px = x + kMargin + kStartSize.width / 2;
-    const int py = y + kMargin + kStartSize.height / 2;
-    screen.click(px, py, 3);
-    sleepFor(0.5);
-    screen.click(px + 30, py + 12, 1);
-    std::optional<Window> settings;
-    for (int i = 0; i < 50 && !settings; ++i) {
-        sleepFor(0.1);
-        settings = screen.windowOf(viewer.pid(), kSettingsWindow);
+    const auto start = Clock::now();
+    const auto deadline = start + seconds(kSettle);
+    double last = -kQuiet;
+    int run = 0;
+    while (Clock::now() < deadline) {
+        const auto times = screen.frames(viewArea(view) * 9 / 10, start, deadline, true);
+        if (times.empty())
+            return false;
+        run = times.front() - last < kQuiet ? run + 1 : 1;
+        last = times.front();
+        if (run >= 5)
+            return true;
     }
-    if (!settings)
-        fail("the viewer's settings window did not open from its context menu");
-    clickPlay(screen, *settings);
-    return *settings;
+    return false;
+}
+
+// Presses a key in the viewer's main window as a user does who has it in
+// front: the window gets the keyboard first, as the window manager would
+// give it (the virtual display has none, and a click on the view would
+// select what lies under it). The keys act only while the window is active.
+void pressKey(ScreenWatch& screen, const Child& viewer, KeySym key)
+{
+    const Window main = mainWindow(screen, viewer);
+    bool focused = false;
+    for (int i = 0; i < 50 && !(focused = screen.focus(main)); ++i)
+        sleepFor(0.1);
+    if (!focused)
+        fail("the viewer's window did not take the keyboard");
+    screen.key(key);
+}
+
+// Plays or pauses the viewer with Space, and waits until its frames show
+// that the key took; a key that did not take (the window not yet active, a
+// machine too busy to answer in time) is pressed again.
+void setPlaying(ScreenWatch& screen, const Child& viewer, Size view, bool play)
+{
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        screen.drain();
+        pressKey(screen, viewer, XK_space);
+        if (play ? waitPlaying(screen, view) : waitPaused(screen, view))
+            return;
+    }
+    fail(std::string("the viewer did not ") + (play ? "play again" : "pause") + " on Space, pressed " +
+         std::to_string(kAttempts) + " times");
+}
+
+// The paused viewer's view once it stays the same for a fifth of a second,
+// or nothing if it does not within kSettle seconds.
+std::optional<std::vector<std::uint32_t>> stillView(ScreenWatch& screen, Rect view)
+{
+    const auto deadline = Clock::now() + seconds(kSettle);
+    auto before = screen.pixels(view);
+    while (Clock::now() < deadline) {
+        sleepFor(0.2);
+        auto after = screen.pixels(view);
+        if (after == before)
+            return after;
+        before = std::move(after);
+    }
+    return std::nullopt;
 }
 
 void runFrames(ScreenWatch& screen, const Programs& p, int rounds)
 {
-    // Frame rates: floor and viewer alternate, at each size.
+    // Frame rates: the floors and the viewer alternate, at each size.
     for (const Size view : {kStartSize, kLargeSize}) {
-        std::vector<double> floor;
-        std::vector<double> viewer;
-        std::vector<double> floorCpu;
-        std::vector<double> viewerCpu;
-        for (int r = 0; r < rounds; ++r) {
-            {
+        PerKind fps;
+        PerKind cpu;
+        for (int r = 0; r < rounds; ++r)
+            for (const Kind kind : kKinds) {
                 screen.drain(); // nothing of the previous program counts
-                Child c("floor", {p.floor, std::to_string(view.width), std::to_string(view.height)});
+                Child c = launch(p, kind, view);
                 const FrameFigures f = framesPerSecond(screen, c, view);
-                floor.push_back(f.perSecond);
-                floorCpu.push_back(f.cpuPerFrame);
+                of(fps, kind).push_back(f.perSecond);
+                of(cpu, kind).push_back(f.cpuPerFrame);
             }
-            {
-                screen.drain();
-                Child c("viewer", {p.viewer});
-                const FrameFigures f = framesPerSecond(screen, c, view);
-                viewer.push_back(f.perSecond);
-                viewerCpu.push_back(f.cpuPerFrame);
-            }
-        }
-        const double f = median(floor);
-        const double v = median(viewer);
-        std::printf("view %s: floor %.0f fps [%s], viewer playing %.0f fps [%s], ratio %.2f\n", text(view).c_str(),
-                    f, list(floor, "%.0f").c_str(), v, list(viewer, "%.0f").c_str(), v / f);
-        std::printf("  CPU per frame: floor %.2f ms [%s], viewer %.2f ms [%s]\n", median(floorCpu),
-                    list(floorCpu, "%.2f").c_str(), median(viewerCpu), list(viewerCpu, "%.2f").c_str());
+        std::printf("view %s: %s\n", text(view).c_str(), figures(fps, "fps", "%.0f", "viewer playing").c_str());
+        std::printf("  CPU per frame: %s\n", figures(cpu, "ms", "%.2f").c_str());
+        std::printf("    %s\n", ratios(cpu).c_str());
         std::fflush(stdout);
     }
 }
 
-// The paused viewer: CPU over ten seconds once the play switch is off.
+// The paused viewer: CPU over ten seconds once Space has paused it.
 void runPaused(ScreenWatch& screen, const Programs& p, int rounds)
 {
     std::vector<double> cpu;
@@ -577,9 +721,9 @@ void runPaused(ScreenWatch& screen, const Programs& p, int rounds)
     const int pausedRounds = (rounds + 1) / 2;
     for (int r = 0; r < pausedRounds; ++r) {
         screen.drain(); // nothing of the previous program counts
-        Child c("viewer", {p.viewer});
+        Child c = launch(p, Kind::Viewer, kStartSize);
         firstFrame(screen, c, kStartSize);
-        pause(screen, c);
+        setPlaying(screen, c, kStartSize, false);
         sleepFor(1.0);
         const double before = c.cpuSeconds();
         const auto start = Clock::now();
@@ -595,27 +739,23 @@ void runPaused(ScreenWatch& screen, const Programs& p, int rounds)
 // Launch to first frame, and resident memory a second later.
 void runFirst(ScreenWatch& screen, const Programs& p, int rounds)
 {
-    std::vector<double> viewerFirst;
-    std::vector<double> bareFirst;
-    std::vector<double> viewerMiB;
-    std::vector<double> bareMiB;
+    PerKind first;
+    PerKind mib;
     const int firstRounds = rounds + 2;
-    for (int r = 0; r < firstRounds; ++r) {
-        for (bool isViewer : {true, false}) {
+    for (int r = 0; r < firstRounds; ++r)
+        for (const Kind kind : kKinds) {
             screen.drain(); // nothing of the previous program counts
-            Child c(isViewer ? "viewer" : "bare Qt OpenGL window", {isViewer ? p.viewer : p.floor});
-            const double first = firstFrame(screen, c, kStartSize);
+            Child c = launch(p, kind, kStartSize);
+            const double ms = 1000.0 * firstFrame(screen, c, kStartSize);
             sleepFor(1.0);
-            (isViewer ? viewerFirst : bareFirst).push_back(1000.0 * first);
-            (isViewer ? viewerMiB : bareMiB).push_back(c.residentMiB());
+            of(first, kind).push_back(ms);
+            of(mib, kind).push_back(c.residentMiB());
         }
-    }
-    const double v = median(viewerFirst);
-    const double b = median(bareFirst);
-    std::printf("launch to first frame: viewer %.0f ms [%s], bare Qt OpenGL window %.0f ms [%s], ratio %.2f\n", v,
-                list(viewerFirst, "%.0f").c_str(), b, list(bareFirst, "%.0f").c_str(), v / b);
-    std::printf("resident memory: viewer %.1f MiB [%s], bare Qt OpenGL window %.1f MiB [%s]\n", median(viewerMiB),
-                list(viewerMiB, "%.1f").c_str(), median(bareMiB), list(bareMiB, "%.1f").c_str());
+    const double v = median(of(first, Kind::Viewer));
+    std::printf("launch to first frame: %s\n", figures(first, "ms", "%.0f").c_str());
+    std::printf("    viewer / widget floor %.2f, viewer / window floor %.2f\n", v / median(of(first, Kind::WidgetFloor)),
+                v / median(of(first, Kind::WindowFloor)));
+    std::printf("resident memory: %s\n", figures(mib, "MiB", "%.1f").c_str());
     std::fflush(stdout);
 }
 
@@ -675,15 +815,16 @@ void expectTurning(ScreenWatch& screen, const Child& child, Rect view, const std
     }
 }
 
-// Where the Earth is drawn in a view: the pixel with the most pixels of
-// its colour around it. Lit by the yellow light at the Sun, its blue
-// emission gives it a blue channel of about 186 over red and green of 119
-// and more; no other body, line or axis has that mix (the orbits other than
-// its own are white, its own and the axes pure colours, the grid grey, the
-// other bodies hardly blue), though a few pixels where lines cross may.
-std::optional<std::pair<int, int>> earthIn(ScreenWatch& screen, Rect view)
+// Where the Earth is drawn in a view's pixels: the pixel with the most
+// pixels of its colour around it, when that is most of a 3 x 3 patch at
+// least (its disc is some 8 pixels wide at the start-up size). Lit by the
+// yellow light at the Sun, its blue emission gives it a blue channel of
+// about 185 over red and green of 119 and more; no other body, line or axis
+// has that mix (the orbits other than its own are white, its own and the
+// axes pure colours, the grid grey, the other bodies hardly blue), though a
+// few pixels where lines cross may.
+std::optional<std::pair<int, int>> earthIn(const std::vector<std::uint32_t>& p, Rect view)
 {
-    const auto p = screen.pixels(view);
     const auto isEarth = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= view.width || y >= view.height)
             return false;
@@ -694,7 +835,7 @@ std::optional<std::pair<int, int>> earthIn(ScreenWatch& screen, Rect view)
         return b >= 150 && b <= 220 && r >= 100 && g >= 100 && !(r == g && g == b);
     };
     std::optional<std::pair<int, int>> best;
-    int bestScore = 0;
+    int bestScore = 6;
     for (int y = 0; y < view.height; ++y)
         for (int x = 0; x < view.width; ++x) {
             if (!isEarth(x, y))
@@ -711,113 +852,102 @@ std::optional<std::pair<int, int>> earthIn(ScreenWatch& screen, Rect view)
     return best;
 }
 
-// Makes the playing viewer's camera follow the Earth as a user does: pauses
-// it, clicks the Earth, checks the title names it, and plays again. The
-// settings window is moved below the view first, so that it hides nothing
-// of it. Returns the view's area on the screen.
+// Makes the playing viewer's camera follow the Earth as a user does: sizes
+// the view, pauses the model with Space, clicks the Earth, checks the title
+// names it, and plays again with Space. Returns the view's area on the
+// screen.
 Rect followEarth(ScreenWatch& screen, Child& viewer, Size view)
 {
-    const Window settings = pause(screen, viewer);
-    const Size screenSize = screen.screenSize();
-    screen.move(settings, screenSize.width - kSettingsWindow.width, screenSize.height - kSettingsWindow.height);
-    screen.drain();
     const Rect area = placeView(screen, viewer, view);
-    // The paused viewer draws once more, at the new size.
-    const auto now = Clock::now();
-    if (screen.frames(viewArea(view) * 9 / 10, now, now + seconds(kStartTimeout), true).empty())
-        fail("the paused viewer presented no frame of " + text(view) + " after it was resized");
-    sleepFor(0.2);
-    const auto main = screen.windowOf(viewer.pid());
-    if (!main)
-        fail("the viewer's window is not on the screen");
+    // The playing viewer's frames at the new size, before it is paused.
+    if (!waitPlaying(screen, view))
+        fail("the viewer presented no steady frames of " + text(view) + " after it was resized");
+    setPlaying(screen, viewer, view, false);
+    const Window main = mainWindow(screen, viewer);
     const std::string wanted = "Солнечная система :: Земля";
     std::string title;
-    std::pair<int, int> at;
-    // A click that misses (the Earth is a few pixels wide) is tried again.
-    for (int attempt = 0; attempt < 3 && title != wanted; ++attempt) {
-        const auto earth = earthIn(screen, area);
-        if (!earth)
-            fail("the Earth is not to be seen in the paused viewer's view");
-        at = *earth;
-        screen.click(at.first, at.second, 1);
-        for (int i = 0; i < 10 && title != wanted; ++i) {
-            sleepFor(0.1);
-            title = screen.title(*main);
+    std::string missed;
+    for (int attempt = 0; attempt < kAttempts && title != wanted; ++attempt) {
+        if (attempt > 0) {
+            // The last click looked at something else, or the Earth was
+            // hidden: the start-up camera again (F7), and the model a little
+            // further on.
+            pressKey(screen, viewer, XK_F7);
+            setPlaying(screen, viewer, view, true);
+            sleepFor(0.3);
+            setPlaying(screen, viewer, view, false);
         }
+        const auto picture = stillView(screen, area);
+        if (!picture) {
+            missed = "its view did not keep still";
+            continue;
+        }
+        const auto earth = earthIn(*picture, area);
+        if (!earth) {
+            missed = "the Earth was not to be seen";
+            continue;
+        }
+        screen.click(earth->first, earth->second, 1);
+        const auto deadline = Clock::now() + seconds(kSettle);
+        while ((title = screen.title(main)) != wanted && Clock::now() < deadline)
+            sleepFor(0.1);
+        missed = "a click on the Earth at (" + std::to_string(earth->first) + ", " + std::to_string(earth->second) +
+                 ") left the title \"" + title + "\"";
     }
     if (title != wanted)
-        fail("a click on the Earth at (" + std::to_string(at.first) + ", " + std::to_string(at.second) +
-             ") did not select it: the viewer's title is \"" + title + "\"");
-    clickPlay(screen, settings);
+        fail("the Earth could not be selected in the paused viewer in " + std::to_string(kAttempts) +
+             " attempts; at the last " + missed);
+    setPlaying(screen, viewer, view, true);
     return area;
 }
 
 // The camera moving every frame: during a left-button drag, and following a
-// selected planet while playing. The floor gets the same drag (which it
-// ignores), so that both pay for the input.
+// selected planet while playing. The floors get the same drag (which they
+// ignore), so that all pay for the input; while the viewer follows the Earth
+// they run without input.
 void runMoving(ScreenWatch& screen, const Programs& p, int rounds)
 {
     for (const Size view : {kStartSize, kLargeSize}) {
-        std::vector<double> floorDrag;
-        std::vector<double> viewerDrag;
-        std::vector<double> floorPlain;
-        std::vector<double> viewerFollow;
+        PerKind dragged;
+        PerKind following;
         std::vector<double> dragFps;
         std::vector<double> followFps;
         for (int r = 0; r < rounds; ++r) {
-            const std::vector<std::string> floorArgs{p.floor, std::to_string(view.width),
-                                                     std::to_string(view.height)};
-            {
+            for (const Kind kind : kKinds) {
                 screen.drain(); // nothing of the previous program counts
-                Child c("floor", floorArgs);
-                firstFrame(screen, c, kStartSize);
-                const Rect area = placeView(screen, c, view);
-                Drag drag(screen, area);
-                floorDrag.push_back(countFrames(screen, c, view, [&] { drag.step(); }).cpuPerFrame);
-            }
-            {
-                screen.drain();
-                Child c("viewer", {p.viewer});
+                Child c = launch(p, kind, view);
                 firstFrame(screen, c, kStartSize);
                 const Rect area = placeView(screen, c, view);
                 Drag drag(screen, area);
                 const auto step = [&] { drag.step(); };
                 const FrameFigures f = countFrames(screen, c, view, step);
-                expectTurning(screen, c, area, step, "during a drag");
-                viewerDrag.push_back(f.cpuPerFrame);
-                dragFps.push_back(f.perSecond);
+                if (kind == Kind::Viewer) {
+                    expectTurning(screen, c, area, step, "during a drag");
+                    dragFps.push_back(f.perSecond);
+                }
+                of(dragged, kind).push_back(f.cpuPerFrame);
             }
-            {
+            for (const Kind kind : kKinds) {
                 screen.drain();
-                Child c("floor", floorArgs);
-                floorPlain.push_back(framesPerSecond(screen, c, view).cpuPerFrame);
-            }
-            {
-                screen.drain();
-                Child c("viewer", {p.viewer});
+                Child c = launch(p, kind, view);
+                if (kind != Kind::Viewer) {
+                    of(following, kind).push_back(framesPerSecond(screen, c, view).cpuPerFrame);
+                    continue;
+                }
                 firstFrame(screen, c, kStartSize);
                 const Rect area = followEarth(screen, c, view);
                 const FrameFigures f = countFrames(screen, c, view);
                 expectTurning(screen, c, area, {}, "while following the Earth");
-                viewerFollow.push_back(f.cpuPerFrame);
+                of(following, kind).push_back(f.cpuPerFrame);
                 followFps.push_back(f.perSecond);
             }
         }
-        std::vector<double> dragRatio;
-        std::vector<double> followRatio;
-        for (int r = 0; r < rounds; ++r) {
-            dragRatio.push_back(viewerDrag[std::size_t(r)] / floorDrag[std::size_t(r)]);
-            followRatio.push_back(viewerFollow[std::size_t(r)] / floorPlain[std::size_t(r)]);
-        }
         std::printf("camera moving, view %s, CPU per frame:\n", text(view).c_str());
-        std::printf("  dragged: floor %.2f ms [%s], viewer %.2f ms [%s] at %.0f fps, ratio %.2f [%s]\n",
-                    median(floorDrag), list(floorDrag, "%.2f").c_str(), median(viewerDrag),
-                    list(viewerDrag, "%.2f").c_str(), median(dragFps), median(dragRatio),
-                    list(dragRatio, "%.2f").c_str());
-        std::printf("  following the Earth: floor %.2f ms [%s], viewer %.2f ms [%s] at %.0f fps, ratio %.2f [%s]\n",
-                    median(floorPlain), list(floorPlain, "%.2f").c_str(), median(viewerFollow),
-                    list(viewerFollow, "%.2f").c_str(), median(followFps), median(followRatio),
-                    list(followRatio, "%.2f").c_str());
+        std::printf("  dragged: %s at %.0f fps\n", figures(dragged, "ms", "%.2f").c_str(), median(dragFps));
+        std::printf("    %s\n", ratios(dragged).c_str());
+        std::printf("  following the Earth: %s at %.0f fps\n", figures(following, "ms", "%.2f").c_str(),
+                    median(followFps));
+        std::printf("    %s\n", ratios(following).c_str());
         std::fflush(stdout);
     }
 }

@@ -5,6 +5,7 @@
 #   bash scripts/bench.sh frames [ROUNDS [PART...]]
 #                                         the frame benchmark: the viewer
 #                                         against a clear-only Qt OpenGL widget
+#                                         and a bare clear-only Qt OpenGL window
 #                                         on one virtual X display (Mesa llvmpipe);
 #                                         ROUNDS is 5 unless given; PART is
 #                                         frames, paused, first or moving (all
@@ -13,7 +14,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 build="$root/build"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+# A build folder once configured with -DSOLAR_BENCH=OFF keeps that in its
+# cache, which would leave the benchmarks' targets out.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSOLAR_BENCH=ON >/dev/null
 
 if [ "${1:-}" = frames ]; then
   shift
