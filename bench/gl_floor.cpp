@@ -7,22 +7,27 @@
 //                                    7-pixel margins. What any widget-based
 //                                    view pays for Qt composing the widget
 //                                    into its window.
-// gl-floor --window [WIDTH HEIGHT]   a bare top-level Qt OpenGL window of the
+// gl-floor --window [WIDTH HEIGHT]   a bare top-level OpenGL window of the
 //                                    given size, no margins, no widgets: the
 //                                    least a frame of that size costs through
-//                                    Qt at all.
+//                                    Qt at all. It is the viewer's own kind of
+//                                    surface (a QWindow with a context, which
+//                                    asks for its next frame by a posted
+//                                    event): QOpenGLWindow::update() waits for
+//                                    a 5 ms timer between frames on X.
 //
 // The size is 637 583 unless given, the viewer's start-up view. Both also
 // serve as the bare programs whose launch to first frame and resident
 // memory the viewer's are compared with.
 
 #include "GLSceneViewer.h"
+#include "ViewSurface.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QOpenGLFunctions>
+#include <QOpenGLContext>
 #include <QOpenGLWidget>
-#include <QOpenGLWindow>
 #include <QVBoxLayout>
 
 #include <cstdlib>
@@ -48,18 +53,13 @@ protected:
     void paintGL() override { clear(context()->functions()); }
 };
 
-// Draws the whole window every frame, as the viewer does, so that Qt keeps
-// no copy of the previous frame for a partial update.
-class ClearOnlyWindow : public QOpenGLWindow {
+// Clears the whole window every frame, straight into its back buffer.
+class ClearOnlyWindow : public TViewSurface {
 public:
-    ClearOnlyWindow() : QOpenGLWindow(QOpenGLWindow::NoPartialUpdate)
+    ClearOnlyWindow() : TViewSurface(ViewerSurfaceFormat(), {{}, [this] { clear(context()->functions()); }})
     {
-        setFormat(ViewerSurfaceFormat());
-        connect(this, &QOpenGLWindow::frameSwapped, this, qOverload<>(&QPaintDeviceWindow::update));
+        connect(this, &TViewSurface::frameSwapped, this, &TViewSurface::requestFrame);
     }
-
-protected:
-    void paintGL() override { clear(context()->functions()); }
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Navigation.h"
 #include "Projection.h"
 #include "SolarScene.h"
+#include "Transform.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -96,7 +97,11 @@ TEST(FrameRecord, ChangesThatNeedTheWholeFrame)
         {"axes", [](TSolarScene& s) { s.dc[0]->ShowAxes = false; }},
         {"a planet with axes", [](TSolarScene& s) { s.glo[3]->ShowAxes = true; }},
         {"light", [](TSolarScene& s) { s.GLLightSource1->Diffuse.g = 0.5f; }},
-        {"across the near plane", [](TSolarScene& s) { s.dc[3]->Position = {10.5f, 10.5f, 10.5f}; }},
+        {"across the near plane", [](TSolarScene& s) {
+             // Its centre on the plane, straight ahead of the camera.
+             const glm::vec3 eye = ScenePosition(*s.GLCamera1);
+             s.dc[3]->Position = eye - glm::normalize(eye) * PerspectiveFrustum(*s.GLCamera1, kW, kH).zNear;
+         }},
     };
     for (const auto& c : cases) {
         TSolarScene s = spreadScene();
