@@ -15,7 +15,8 @@
 //   VIEWER  the solar-system program
 //   FLOOR   the gl-floor program
 //   ROUNDS  alternating rounds per figure, a positive whole number (5)
-//   PART    frames, paused, first or moving (all four when none is named)
+//   PART    frames, paused, first, moving or features (all five when none is
+//           named)
 //
 // It prints figures, medians of alternating rounds so that a noisy machine
 // still gives a fair ratio; it judges nothing. A measurement that cannot be
@@ -952,6 +953,46 @@ void runMoving(ScreenWatch& screen, const Programs& p, int rounds)
     }
 }
 
+// What the names and the accurate positions add to a playing frame: the
+// viewer plays its start-up scene plain, with the names on (F4) and with the
+// accurate positions on (F8), one after the other in each round. Each
+// ratio is the median of the rounds' own, taken against the plain viewer of
+// the same round.
+void runFeatures(ScreenWatch& screen, const Programs& p, int rounds)
+{
+    struct Feature {
+        const char* name;
+        KeySym key; // pressed once the first frame is on the screen; 0: none
+    };
+    constexpr Feature kFeatures[] = {{"plain", 0}, {"names (F4)", XK_F4}, {"accurate positions (F8)", XK_F8}};
+    constexpr std::size_t kN = std::size(kFeatures);
+    for (const Size view : {kStartSize, kLargeSize}) {
+        std::vector<double> cpu[kN];
+        std::vector<double> ratio[kN];
+        for (int r = 0; r < rounds; ++r) {
+            for (std::size_t i = 0; i < kN; ++i) {
+                screen.drain(); // nothing of the previous program counts
+                Child c = launch(p, Kind::Viewer, view);
+                firstFrame(screen, c, kStartSize);
+                placeView(screen, c, view);
+                if (kFeatures[i].key != 0)
+                    pressKey(screen, c, kFeatures[i].key);
+                cpu[i].push_back(countFrames(screen, c, view).cpuPerFrame);
+            }
+            for (std::size_t i = 1; i < kN; ++i)
+                ratio[i].push_back(cpu[i].back() / cpu[0].back());
+        }
+        std::printf("playing with features, view %s, CPU per frame:\n", text(view).c_str());
+        for (std::size_t i = 0; i < kN; ++i) {
+            std::printf("  %s: %.2f ms [%s]", kFeatures[i].name, median(cpu[i]), list(cpu[i], "%.2f").c_str());
+            if (i > 0)
+                std::printf(", against plain %.3f [%s]", median(ratio[i]), list(ratio[i], "%.3f").c_str());
+            std::printf("\n");
+        }
+        std::fflush(stdout);
+    }
+}
+
 struct Part {
     const char* name;
     void (*run)(ScreenWatch&, const Programs&, int);
@@ -962,9 +1003,11 @@ constexpr Part kParts[] = {
     {"paused", runPaused},
     {"first", runFirst},
     {"moving", runMoving},
+    {"features", runFeatures},
 };
 
-constexpr const char* kUsage = "usage: frame-bench VIEWER FLOOR [ROUNDS [frames|paused|first|moving]...]";
+constexpr const char* kUsage =
+    "usage: frame-bench VIEWER FLOOR [ROUNDS [frames|paused|first|moving|features]...]";
 
 [[noreturn]] void badArguments(const std::string& what)
 {

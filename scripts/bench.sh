@@ -8,8 +8,8 @@
 #                                         and a bare clear-only Qt OpenGL window
 #                                         on one virtual X display (Mesa llvmpipe);
 #                                         ROUNDS is 5 unless given; PART is
-#                                         frames, paused, first or moving (all
-#                                         four when none is named)
+#                                         frames, paused, first, moving or
+#                                         features (all five when none is named)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"

@@ -247,6 +247,18 @@ QImage TGLSceneViewer::grabFramebuffer()
         return {};
     paintGL();
     m_drawnUnpresented = true;
+    return readBackBuffer();
+}
+
+QImage TGLSceneViewer::backBuffer()
+{
+    if (!m_failure.isEmpty() || !m_surface->makeCurrent() || !m_glReady)
+        return {};
+    return readBackBuffer();
+}
+
+QImage TGLSceneViewer::readBackBuffer()
+{
     const qreal ratio = m_surface->devicePixelRatio();
     const QSize device = m_surface->size() * ratio;
     const std::vector<unsigned char> pixels = render::ReadBackBuffer(device.width(), device.height());

@@ -81,6 +81,10 @@ public:
     // Draws a frame as the next one would be drawn and reads it back, one
     // pixel per device pixel; null while OpenGL cannot draw the view.
     QImage grabFramebuffer();
+    // The back buffer as the last frame left it, read without drawing; where
+    // the driver presents by copying it (render::CurrentBackBufferAge), the
+    // picture on the screen. Null while OpenGL cannot draw the view.
+    QImage backBuffer();
 
     // The native window the view is drawn in, which fills this widget. The
     // window system hands it the pointer and, once clicked, the keys.
@@ -156,6 +160,7 @@ private:
     void framePresented();
     void reportOpenGLError();
     const DrawnFrame* frameInBackBuffer() const;
+    QImage readBackBuffer();
     void makeLabelImages(qreal ratio);
     void paintLabels(const std::vector<scene::BodyLabel>& labels, const std::vector<scene::ScreenRect>* regions);
 

@@ -9,10 +9,8 @@
 #include "Navigation.h"
 #include "SolarModel.h"
 
-#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWindow>
 
 #include <functional>
 
@@ -222,22 +220,18 @@ private slots:
         }
     }
 
-    // What reaches the screen: frames presented one after another, each
-    // drawn only around what moved into the buffer the window gives back,
-    // read from the window as the X server shows it.
+    // Frames presented one after another, each drawn only around what moved
+    // into the buffer the window's swap hands back. Mesa's software
+    // rasteriser presents by copying its back buffer, so that buffer, read
+    // without drawing, is what the last swap put on the screen. (The screen
+    // itself is not read: other tests' windows on the same display may cover
+    // this one.)
     void presentedFramesMatchWholeFrames_data() { shortcutsChangeNoPixel_data(); }
 
     void presentedFramesMatchWholeFrames()
     {
         QFETCH(bool, labels);
-        // The window read from the screen is shown last, beside the other:
-        // nothing may cover it, and all of it is on the screen.
-        const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
-        const int width = int(620 / ratio), height = int(500 / ratio);
-        ViewerWindow b(width, height);
-        ViewerWindow a(width, height);
-        b.viewer.move(int(640 / ratio), 0);
-        a.viewer.move(0, 0);
+        ViewerWindow a(637, 583), b(637, 583);
         b.viewer.setDrawingShortcuts(false);
         QVERIFY(a.exposed() && b.exposed());
         double mjd = 51545.0;
@@ -252,16 +246,19 @@ private slots:
             return presented.wait(5000);
         };
         for (int i = 0; i < 12; ++i) {
-            mjd += 9.0;
-            for (ViewerWindow* w : {&a, &b})
-                model::MovePlanets(w->scene, mjd);
-            QVERIFY(present(a));
+            // Two frames each time, so that the second is drawn into what
+            // the driver hands back, not into what the reading drew. The
+            // planets go far and come back: the first frame's places lie
+            // outside what the reading and the second frame drew.
+            for (const double days : {90.0, -81.0}) {
+                mjd += days;
+                for (ViewerWindow* w : {&a, &b})
+                    model::MovePlanets(w->scene, mjd);
+                QVERIFY(present(a));
+            }
             if (i > 0)
                 QCOMPARE(a.viewer.renderer().lastPass(), render::RenderPass::Regions);
-            const QImage onScreen =
-                a.viewer.surface()->screen()->grabWindow(a.viewer.surface()->winId()).toImage().convertToFormat(
-                    QImage::Format_RGB32);
-            samePixels("presented", onScreen, b.shot());
+            samePixels("presented", a.viewer.backBuffer().convertToFormat(QImage::Format_RGB32), b.shot());
             QVERIFY(!QTest::currentTestFailed());
         }
     }
