@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 
+#include <glm/common.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -220,6 +222,11 @@ void TGLSceneViewer::paintGL()
     std::vector<scene::BodyLabel> labels;
     if (!m_labelSubjects.empty())
         labels = scene::PlaceBodyLabels(m_labelSubjects, *m_camera, logical.width(), logical.height());
+    // Names stand on whole device pixels, where their letters are sharpest;
+    // a name whose body moved less than a pixel is then where it was, and
+    // is not drawn again.
+    for (scene::BodyLabel& label : labels)
+        label.anchor = glm::round(label.anchor * float(ratio)) / float(ratio);
     std::optional<std::vector<scene::ScreenRect>> regions;
     const DrawnFrame* held = m_partialRedraw ? frameInBackBuffer() : nullptr;
     if (held)
@@ -359,13 +366,7 @@ void TGLSceneViewer::paintLabels(const std::vector<scene::BodyLabel>& labels,
 {
     const qreal ratio = m_surface->devicePixelRatio();
     const QSize device = m_surface->size() * ratio;
-    makeLabelImages(ratio);
-    const QFontMetricsF metrics(m_labelFont);
-    const int pad = labelPadding(ratio);
-    const int baseline = labelBaseline(metrics, ratio);
-    QOpenGLPaintDevice target(device);
-    target.setDevicePixelRatio(ratio);
-    QPainter painter(&target);
+    std::vector<const scene::BodyLabel*> painted;
     for (const scene::BodyLabel& label : labels) {
         if (regions) {
             const scene::ScreenRect r =
@@ -373,9 +374,23 @@ void TGLSceneViewer::paintLabels(const std::vector<scene::BodyLabel>& labels,
             if (std::none_of(regions->begin(), regions->end(), [&](const scene::ScreenRect& g) { return g.intersects(r); }))
                 continue;
         }
-        // On whole device pixels, so the letters are as sharp as the screen
-        // allows: the text's left edge and baseline where they would be if
-        // drawn straight onto the view.
+        painted.push_back(&label);
+    }
+    // A painter on OpenGL costs more to begin and end than a few names to
+    // draw: none is begun for none.
+    if (painted.empty())
+        return;
+    makeLabelImages(ratio);
+    const QFontMetricsF metrics(m_labelFont);
+    const int pad = labelPadding(ratio);
+    const int baseline = labelBaseline(metrics, ratio);
+    QOpenGLPaintDevice target(device);
+    target.setDevicePixelRatio(ratio);
+    QPainter painter(&target);
+    for (const scene::BodyLabel* p : painted) {
+        const scene::BodyLabel& label = *p;
+        // The text's left edge and baseline where they would be if drawn
+        // straight onto the view.
         const double left = std::round(label.anchor.x * ratio) - pad;
         const double top = std::round((label.anchor.y + metrics.ascent()) * ratio) - baseline;
         painter.drawImage(QPointF(left / ratio, top / ratio), m_labelImages[std::size_t(label.body)]);
