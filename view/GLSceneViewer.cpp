@@ -8,7 +8,6 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QOpenGLPaintDevice>
 #include <QPainter>
 #include <QScopedValueRollback>
 
@@ -17,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -288,7 +288,7 @@ void TGLSceneViewer::setLabels(const std::vector<LabelledBody>& bodies)
 {
     m_labelSubjects.clear();
     m_labelNames.clear();
-    m_labelImages.clear();
+    m_labelRatio = 0.0; // the images are made anew
     // A size in logical pixels: the same on every screen, sharper where
     // there are more device pixels to each.
     m_labelFont = font();
@@ -321,21 +321,21 @@ int labelBaseline(const QFontMetricsF& metrics, qreal ratio)
 
 // Light grey letters with a black outline, legible on the black of space
 // and on a bright disc alike. Each name is laid out and drawn once, into an
-// image of its own, at the screen's pixel ratio; a frame only puts the
-// images on the view.
+// image of its own at the screen's pixel ratio, which the renderer keeps as a
+// texture; a frame only puts the textures on the view.
 void TGLSceneViewer::makeLabelImages(qreal ratio)
 {
-    if (m_labelRatio == ratio && m_labelImages.size() == m_labelNames.size())
+    if (m_labelRatio == ratio)
         return;
-    m_labelImages.clear();
     m_labelRatio = ratio;
     const QFontMetricsF metrics(m_labelFont);
     const int pad = labelPadding(ratio);
     const int baseline = labelBaseline(metrics, ratio);
+    std::vector<render::Renderer::Image> images;
     for (const QString& name : m_labelNames) {
         const QSize size(int(std::ceil(metrics.horizontalAdvance(name) * ratio)) + 2 * pad + 2,
                          baseline + int(std::ceil(metrics.descent() * ratio)) + pad + 1);
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        QImage image(size, QImage::Format_RGBA8888_Premultiplied);
         image.fill(Qt::transparent);
         image.setDevicePixelRatio(ratio);
         QPainter painter(&image);
@@ -351,22 +351,29 @@ void TGLSceneViewer::makeLabelImages(qreal ratio)
         painter.setPen(QColor(215, 215, 215));
         painter.drawText(at, name);
         painter.end();
-        m_labelImages.push_back(std::move(image));
+        render::Renderer::Image pixels{size.width(), size.height(), {}};
+        pixels.rgba.resize(std::size_t(size.width()) * std::size_t(size.height()) * 4);
+        for (int y = 0; y < size.height(); ++y)
+            std::memcpy(pixels.rgba.data() + std::size_t(y) * std::size_t(size.width()) * 4, image.constScanLine(y),
+                        std::size_t(size.width()) * 4);
+        images.push_back(std::move(pixels));
     }
+    m_renderer.setImages(std::move(images));
 }
 
 // Over a frame drawn in regions only, only the labels inside them: the
 // others are on the framebuffer already, and a name put twice over itself
-// comes out bolder. The painter draws with shader programs and buffers of
-// its own; when it ends, it leaves neither bound, so the next frame's
-// fixed-function drawing starts as it would without labels (a test draws
-// frames after labels against frames never labelled).
+// comes out bolder.
 void TGLSceneViewer::paintLabels(const std::vector<scene::BodyLabel>& labels,
                                  const std::vector<scene::ScreenRect>* regions)
 {
     const qreal ratio = m_surface->devicePixelRatio();
     const QSize device = m_surface->size() * ratio;
-    std::vector<const scene::BodyLabel*> painted;
+    makeLabelImages(ratio);
+    const QFontMetricsF metrics(m_labelFont);
+    const int pad = labelPadding(ratio);
+    const int baseline = labelBaseline(metrics, ratio);
+    std::vector<render::Renderer::ImagePlace> places;
     for (const scene::BodyLabel& label : labels) {
         if (regions) {
             const scene::ScreenRect r =
@@ -374,27 +381,13 @@ void TGLSceneViewer::paintLabels(const std::vector<scene::BodyLabel>& labels,
             if (std::none_of(regions->begin(), regions->end(), [&](const scene::ScreenRect& g) { return g.intersects(r); }))
                 continue;
         }
-        painted.push_back(&label);
-    }
-    // A painter on OpenGL costs more to begin and end than a few names to
-    // draw: none is begun for none.
-    if (painted.empty())
-        return;
-    makeLabelImages(ratio);
-    const QFontMetricsF metrics(m_labelFont);
-    const int pad = labelPadding(ratio);
-    const int baseline = labelBaseline(metrics, ratio);
-    QOpenGLPaintDevice target(device);
-    target.setDevicePixelRatio(ratio);
-    QPainter painter(&target);
-    for (const scene::BodyLabel* p : painted) {
-        const scene::BodyLabel& label = *p;
         // The text's left edge and baseline where they would be if drawn
         // straight onto the view.
-        const double left = std::round(label.anchor.x * ratio) - pad;
-        const double top = std::round((label.anchor.y + metrics.ascent()) * ratio) - baseline;
-        painter.drawImage(QPointF(left / ratio, top / ratio), m_labelImages[std::size_t(label.body)]);
+        places.push_back({std::size_t(label.body), int(std::lround(label.anchor.x * ratio)) - pad,
+                          int(std::lround((label.anchor.y + metrics.ascent()) * ratio)) - baseline});
     }
+    m_renderer.drawImages(places, device.width(), device.height());
+    reportOpenGLError();
 }
 
 void TGLSceneViewer::reportOpenGLError()

@@ -178,8 +178,7 @@ private:
     std::vector<scene::LabelSubject> m_labelSubjects; // bodies to name, the Sun first; none: no labels
     std::vector<QString> m_labelNames;              // their names, in the same order
     QFont m_labelFont;                              // the names' font, its size in logical pixels
-    std::vector<QImage> m_labelImages;              // each name drawn once, outlined, for m_labelRatio
-    qreal m_labelRatio = 0.0;                       // device pixel ratio m_labelImages were drawn for
+    qreal m_labelRatio = 0.0;                       // pixel ratio the renderer's name images were made for; 0: none
     QString m_failure;                              // see openGLFailure()
     std::set<std::pair<unsigned, render::RenderPass>> m_reportedErrors; // kinds of OpenGL error logged
 };

@@ -231,6 +231,7 @@ void SharedContextTest::aFrameLeavesStateAndMatricesAsFound_data()
     QTest::newRow("whole frame") << render::RenderPass::WholeFrame << true;
     QTest::newRow("whole frame, every segment") << render::RenderPass::WholeFrame << false;
     QTest::newRow("regions") << render::RenderPass::Regions << true;
+    QTest::newRow("names") << render::RenderPass::Names << true;
 }
 
 void SharedContextTest::aFrameLeavesStateAndMatricesAsFound()
@@ -271,9 +272,18 @@ void SharedContextTest::aFrameLeavesStateAndMatricesAsFound()
                                {{0, 0, 120, 100}, {100, 80, kWidth, kHeight}}, frame);
         break;
     }
+    case render::RenderPass::Names:
+        // Drawn over a frame, twice: the second time from the texture the
+        // first made.
+        renderer.render(root, camera, kWidth, kHeight, kWidth, kHeight);
+        renderer.setImages({{3, 2, std::vector<unsigned char>(3 * 2 * 4, 200)}});
+        for (int i = 0; i < 2; ++i)
+            renderer.drawImages({{0, 10, 20}, {0, 238, 199}}, kWidth, kHeight);
+        break;
     }
     QCOMPARE(renderer.lastError(), 0u);
-    QCOMPARE(renderer.lastPass(), pass);
+    // Names drawn without an error leave the frame's pass.
+    QCOMPARE(renderer.lastPass(), pass == render::RenderPass::Names ? render::RenderPass::WholeFrame : pass);
 
     const std::vector<StateValue> after = readState();
     QCOMPARE(after.size(), before.size());

@@ -169,6 +169,10 @@ void Renderer::initialize()
 
 void Renderer::release()
 {
+    if (!m_imageTextures.empty())
+        glDeleteTextures(GLsizei(m_imageTextures.size()), m_imageTextures.data());
+    m_imageTextures.clear();
+    m_imagesUploaded = m_images.empty();
     for (const auto& [key, list] : m_sphereLists)
         glDeleteLists(list, 1);
     for (const auto& [key, list] : m_gridLists)
@@ -188,6 +192,122 @@ void Renderer::clear(int deviceWidth, int deviceHeight)
     glClearColor(kBackground[0], kBackground[1], kBackground[2], kBackground[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     endFrame(RenderPass::Clear);
+}
+
+void Renderer::setImages(std::vector<Image> images)
+{
+    m_images = std::move(images);
+    m_imagesUploaded = false;
+}
+
+namespace {
+
+// The least power of two not below n: textures of OpenGL 1.1 have such sides.
+int powerOfTwoAbove(int n)
+{
+    int p = 1;
+    while (p < n)
+        p *= 2;
+    return p;
+}
+
+} // namespace
+
+// With the context current: one texture per picture, its sides powers of two,
+// the picture in its corner at texel (0, 0).
+void Renderer::uploadImages()
+{
+    if (!m_imageTextures.empty())
+        glDeleteTextures(GLsizei(m_imageTextures.size()), m_imageTextures.data());
+    m_imageTextures.assign(m_images.size(), 0);
+    m_imageExtent.assign(m_images.size(), {0.0f, 0.0f});
+    if (!m_images.empty())
+        glGenTextures(GLsizei(m_imageTextures.size()), m_imageTextures.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    for (std::size_t i = 0; i < m_images.size(); ++i) {
+        const Image& image = m_images[i];
+        const int w = powerOfTwoAbove(std::max(image.width, 1));
+        const int h = powerOfTwoAbove(std::max(image.height, 1));
+        glBindTexture(GL_TEXTURE_2D, m_imageTextures[i]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        if (image.width > 0 && image.height > 0 &&
+            image.rgba.size() >= std::size_t(image.width) * std::size_t(image.height) * 4)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            image.rgba.data());
+        m_imageExtent[i] = {float(image.width) / float(w), float(image.height) / float(h)};
+    }
+    m_imagesUploaded = true;
+}
+
+void Renderer::drawImages(const std::vector<ImagePlace>& places, int deviceWidth, int deviceHeight)
+{
+    if (places.empty())
+        return;
+    takeErrors(); // the frame's own were read when it ended
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    glGetFloatv(GL_PROJECTION_MATRIX, m_savedProjection.data());
+    glGetFloatv(GL_MODELVIEW_MATRIX, m_savedModelview.data());
+    glGetFloatv(GL_TEXTURE_MATRIX, m_savedTexture.data());
+    if (!m_imagesUploaded)
+        uploadImages();
+    setViewport(deviceWidth, deviceHeight);
+    for (GLenum off : {GL_SCISSOR_TEST, GL_DEPTH_TEST, GL_LIGHTING, GL_CULL_FACE, GL_DITHER, GL_ALPHA_TEST, GL_FOG,
+                       GL_STENCIL_TEST, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_COLOR_LOGIC_OP, GL_POLYGON_STIPPLE,
+                       GL_POLYGON_SMOOTH})
+        glDisable(off);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); // premultiplied
+    // One unit per device pixel, y down, so that each texel lands on one pixel.
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, double(std::max(deviceWidth, 1)), double(std::max(deviceHeight, 1)), 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    for (const ImagePlace& p : places) {
+        if (p.image >= m_images.size())
+            continue;
+        const Image& image = m_images[p.image];
+        const auto [s, t] = m_imageExtent[p.image];
+        const float x0 = float(p.x), y0 = float(p.y);
+        const float x1 = x0 + float(image.width), y1 = y0 + float(image.height);
+        glBindTexture(GL_TEXTURE_2D, m_imageTextures[p.image]);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0.0f, 0.0f);
+        glVertex2f(x0, y0);
+        glTexCoord2f(s, 0.0f);
+        glVertex2f(x1, y0);
+        glTexCoord2f(s, t);
+        glVertex2f(x1, y1);
+        glTexCoord2f(0.0f, t);
+        glVertex2f(x0, y1);
+        glEnd();
+    }
+    glMatrixMode(GL_TEXTURE);
+    glLoadMatrixf(m_savedTexture.data());
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(m_savedProjection.data());
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(m_savedModelview.data());
+    glPopClientAttrib();
+    glPopAttrib();
+    if (const unsigned error = takeErrors()) {
+        m_lastError = error;
+        m_lastPass = RenderPass::Names;
+    }
 }
 
 void Renderer::render(const SceneNode& objectRoot, const scene::TGLCamera& camera, int logicalWidth,
@@ -579,6 +699,8 @@ std::string FrameErrorText(unsigned error, RenderPass pass)
         return text + " while drawing the whole frame";
     case RenderPass::Regions:
         return text + " while drawing the changed regions of a frame";
+    case RenderPass::Names:
+        return text + " while drawing the bodies' names";
     }
     return text;
 }

@@ -22,6 +22,7 @@ enum class RenderPass {
     Clear,      // clear(): the background of a viewer with nothing to show
     WholeFrame, // render()
     Regions,    // renderRegions()
+    Names,      // drawImages(): the bodies' names over a frame
 };
 
 // An OpenGL error in plain words: "OpenGL error GL_INVALID_VALUE (0x0501)
@@ -62,6 +63,27 @@ public:
     // camera has nothing to show.
     void clear(int deviceWidth, int deviceHeight);
 
+    // A picture put on the framebuffer pixel for pixel: the bodies' names.
+    struct Image {
+        int width = 0;                   // pixels
+        int height = 0;                  // pixels
+        std::vector<unsigned char> rgba; // premultiplied RGBA bytes, top row first
+    };
+    // Where drawImages puts one: its top-left corner at device pixel (x, y),
+    // counted from the framebuffer's top-left corner.
+    struct ImagePlace {
+        std::size_t image = 0; // index into the images given to setImages
+        int x = 0;
+        int y = 0;
+    };
+    // Replaces the pictures; they become textures at the next drawImages.
+    void setImages(std::vector<Image> images);
+    // Blends the pictures over what the framebuffer holds, each pixel onto
+    // one device pixel, whole (no scissor), leaving every other pixel as it
+    // is. An error here is the last frame's, of the Names pass; without one
+    // lastError() and lastPass() stay the frame's.
+    void drawImages(const std::vector<ImagePlace>& places, int deviceWidth, int deviceHeight);
+
     // On (the default), the grid, the polylines and the axes send only the
     // segments that can give a pixel: those not wholly outside the view
     // volume, or outside the region being drawn. Off, every segment goes
@@ -91,6 +113,7 @@ private:
     void drawSphere(const scene::TSphere& sphere);
     void drawLines(const scene::TLines& lines, const glm::mat4& eyeFromLines);
     void drawGrid(const scene::TXYZGrid& grid, const glm::mat4& eyeFromGrid);
+    void uploadImages();
 
     using SphereKey = std::array<int, 6>; // Slices, Stacks, Top, Bottom, Start, Stop
     using GridKey = std::array<float, 14>; // the three sampling scales, Parts and style
@@ -111,6 +134,10 @@ private:
     bool m_cull = true;                          // see setCulling()
     glm::mat4 m_cullFromEye{1.0f};               // eye -> the clip space that culling tests against
     std::vector<scene::VertexRun> m_runs;        // the runs of the polyline being drawn
+    std::vector<Image> m_images;                 // see setImages()
+    std::vector<unsigned> m_imageTextures;       // one texture per image, once uploaded
+    std::vector<std::array<float, 2>> m_imageExtent; // the part of each texture the image fills
+    bool m_imagesUploaded = true;                // m_imageTextures hold m_images
 };
 
 // The GL_VERSION string of the current context.
