@@ -251,11 +251,7 @@ void Renderer::drawImages(const std::vector<ImagePlace>& places, int deviceWidth
     if (places.empty())
         return;
     takeErrors(); // the frame's own were read when it ended
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-    glGetFloatv(GL_PROJECTION_MATRIX, m_savedProjection.data());
-    glGetFloatv(GL_MODELVIEW_MATRIX, m_savedModelview.data());
-    glGetFloatv(GL_TEXTURE_MATRIX, m_savedTexture.data());
+    saveState();
     if (!m_imagesUploaded)
         uploadImages();
     setViewport(deviceWidth, deviceHeight);
@@ -296,14 +292,7 @@ void Renderer::drawImages(const std::vector<ImagePlace>& places, int deviceWidth
         glVertex2f(x0, y1);
         glEnd();
     }
-    glMatrixMode(GL_TEXTURE);
-    glLoadMatrixf(m_savedTexture.data());
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(m_savedProjection.data());
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(m_savedModelview.data());
-    glPopClientAttrib();
-    glPopAttrib();
+    restoreState();
     if (const unsigned error = takeErrors()) {
         m_lastError = error;
         m_lastPass = RenderPass::Names;
@@ -341,11 +330,15 @@ void Renderer::renderRegions(const SceneNode& objectRoot, const scene::TGLCamera
 void Renderer::beginFrame()
 {
     takeErrors(); // whatever the toolkit left is not this frame's
-    // Others draw on this context too (Qt's widget, text painted over the
-    // view) and expect back what they set. Saved once per frame, not per
-    // object: a few microseconds on llvmpipe, against milliseconds for the
-    // frame. The matrices are read rather than pushed, so a caller may have
-    // used up the projection and texture stacks, which may hold only two.
+    saveState();
+}
+
+// Others may draw on this context too and expect back what they set. Saved
+// once per frame, not per object: a few microseconds on llvmpipe. The
+// matrices are read rather than pushed, so a caller may have used up the
+// projection and texture stacks, which may hold only two.
+void Renderer::saveState()
+{
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
     glGetFloatv(GL_PROJECTION_MATRIX, m_savedProjection.data());
@@ -355,6 +348,14 @@ void Renderer::beginFrame()
 
 void Renderer::endFrame(RenderPass pass)
 {
+    restoreState();
+    glFlush();
+    m_lastError = takeErrors();
+    m_lastPass = pass;
+}
+
+void Renderer::restoreState()
+{
     glMatrixMode(GL_TEXTURE);
     glLoadMatrixf(m_savedTexture.data());
     glMatrixMode(GL_PROJECTION);
@@ -363,9 +364,6 @@ void Renderer::endFrame(RenderPass pass)
     glLoadMatrixf(m_savedModelview.data());
     glPopClientAttrib();
     glPopAttrib(); // the matrix mode too
-    glFlush();
-    m_lastError = takeErrors();
-    m_lastPass = pass;
 }
 
 void Renderer::drawFrame(const SceneNode& objectRoot, const scene::TGLCamera& camera, int logicalWidth,

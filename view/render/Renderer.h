@@ -103,6 +103,8 @@ public:
 private:
     void beginFrame();
     void endFrame(RenderPass pass);
+    void saveState();
+    void restoreState();
     void drawFrame(const scene::SceneNode& objectRoot, const scene::TGLCamera& camera, int logicalWidth,
                    int logicalHeight, int deviceWidth, int deviceHeight, const scene::ScreenRect* scissor);
     void setFrameState();
