@@ -32,7 +32,9 @@ diff -u --label expected --label package \
 
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
-for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6openglwidgets6; do
+# The view draws through Qt GUI's OpenGL context and calls OpenGL and GLX
+# itself; Qt's OpenGL widget module is no longer used.
+for lib in libqt6core6 libqt6gui6 libqt6widgets6 libopengl0 libglx0; do
   grep -q "\b$lib\b" <<<"$depends" || fail "Depends does not name $lib"
 done
 
