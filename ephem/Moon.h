@@ -1,0 +1,20 @@
+#pragma once
+// The Moon seen from the Earth: its geocentric position from ERFA's
+// eraMoon98 (a few arcseconds RMS over 1950-2100, about 18" at worst, by
+// its own documentation), and the figures of its phase worked out from where
+// the Sun and the Moon stand as seen from the Earth.
+
+#include "Theories.h"
+
+// The Moon's geocentric position at the TT date mjdTt (MJD), ecliptic and
+// equinox J2000 (the model's frame), km.
+Vector3 MoonGeocentricKm(double mjdTt);
+
+// The phase as seen from the Earth, from the Sun's and the Moon's geocentric
+// positions in any one frame and unit.
+struct MoonPhase {
+    double elongationDeg = 0.0;       // angle Sun-Earth-Moon, 0..180 degrees
+    double phaseAngleDeg = 0.0;       // angle Sun-Moon-Earth, 0 (full) .. 180 (new) degrees
+    double illuminatedFraction = 0.0; // of the disc seen from the Earth, 0..1
+};
+MoonPhase MoonPhaseOf(const Vector3& sunFromEarth, const Vector3& moonFromEarth);
