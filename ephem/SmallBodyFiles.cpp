@@ -618,8 +618,9 @@ constexpr FaultText kFaultTexts[] = {
      "format not recognised: neither JPL's JSON nor MPC elements"},
     {SmallBodyFault::EmptyFile, "файл пуст", "the file is empty"},
     {SmallBodyFault::ReadFailed, "чтение файла оборвалось", "reading the file broke off"},
+    {SmallBodyFault::CannotOpen, "файл не открывается", "the file cannot be opened"},
 };
-static_assert(std::size(kFaultTexts) == std::size_t(SmallBodyFault::ReadFailed) + 1, "a text for every fault");
+static_assert(std::size(kFaultTexts) == std::size_t(SmallBodyFault::CannotOpen) + 1, "a text for every fault");
 
 // The readers name the one-line formats' fields in Russian, for the viewer;
 // the tools' messages are English. The rest are symbols or JPL's own column

@@ -36,6 +36,7 @@ enum class SmallBodyFault {
     UnknownFormat,  // the file is none of the formats above
     EmptyFile,      // nothing but white space
     ReadFailed,     // the stream failed before its end
+    CannotOpen,     // the file could not be opened (SmallBodyData.h); never from a stream
 };
 
 // One bad record, or why a file gave nothing.

@@ -1,9 +1,11 @@
 #include "ModelState.h"
 
 #include "Bodies.h"
+#include "DeltaT.h"
 
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -68,6 +70,45 @@ void TModelState::showPlanets()
     // The hidden path waits: it is traced when the Moon is shown.
     if (m_moonShown)
         m_moonPath.Update(*m_scene.Lines[MoonBody], m_modelTime, m_moonScale);
+    placeSmallBodies();
+    emit sceneChanged();
+}
+
+void TModelState::placeSmallBodies()
+{
+    if (m_smallBodiesShown || m_selectedSmallBody >= 0)
+        m_smallBodies.Positions(TtFromUt(m_modelTime), m_smallBodyPositions);
+}
+
+SmallBodyCatalog::AddResult TModelState::AddSmallBodies(std::vector<SmallBodyElements>&& bodies)
+{
+    const auto result = m_smallBodies.Add(std::move(bodies));
+    if (result.added + result.replaced == 0)
+        return result;
+    placeSmallBodies();
+    emit smallBodiesChanged();
+    if (m_smallBodiesShown)
+        emit sceneChanged();
+    return result;
+}
+
+void TModelState::setSmallBodiesShown(bool on)
+{
+    if (on == m_smallBodiesShown)
+        return;
+    m_smallBodiesShown = on;
+    placeSmallBodies();
+    emit smallBodiesShownChanged(on);
+    emit sceneChanged();
+}
+
+void TModelState::SelectSmallBody(int index)
+{
+    if (index < 0 || std::size_t(index) >= m_smallBodies.Size() || index == m_selectedSmallBody)
+        return;
+    m_selectedSmallBody = index;
+    placeSmallBodies();
+    emit selectedSmallBodyChanged(index);
     emit sceneChanged();
 }
 

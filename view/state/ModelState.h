@@ -6,10 +6,13 @@
 // signal fires only when its value really changed, so nothing echoes back.
 
 #include "Ephemeris.h"
+#include "SmallBodyCatalog.h"
 #include "SolarModel.h"
 #include "SolarScene.h"
 
 #include <QObject>
+
+#include <vector>
 
 namespace scene {
 struct SceneNode;
@@ -85,6 +88,29 @@ public:
     // The camera, its target and the system's turn as at start-up.
     void StartView();
 
+    // The asteroids and comets loaded: the default set and the user's files,
+    // in the order they came.
+    const SmallBodyCatalog& SmallBodies() const { return m_smallBodies; }
+    // Adds bodies read from a file (SmallBodyCatalog::Add: a body already
+    // there takes the new elements). Their positions are found at once
+    // while they are shown; smallBodiesChanged fires when anything was added
+    // or replaced.
+    SmallBodyCatalog::AddResult AddSmallBodies(std::vector<SmallBodyElements>&& bodies);
+    // The small bodies drawn as points ("Малые тела", F12); off at start-up.
+    bool SmallBodiesShown() const { return m_smallBodiesShown; }
+    void setSmallBodiesShown(bool on);
+    // Every small body's two-body position at the model date (UT, taken to
+    // TT), scene units in the frame the planets' holders are placed in,
+    // three floats a body in catalogue order. Kept up to date while the
+    // small bodies are shown, or one of them is selected; otherwise as they
+    // were last found.
+    const std::vector<float>& SmallBodyPositions() const { return m_smallBodyPositions; }
+    // The small body the camera looks at, its index in SmallBodies(), or -1.
+    int SelectedSmallBody() const { return m_selectedSmallBody; }
+    // Small body `index` becomes the camera's target as a click on it makes
+    // it; an index outside the catalogue changes nothing.
+    void SelectSmallBody(int index);
+
 signals:
     void modelTimeChanged(double mjd);
     void timeStepChanged(double step);
@@ -92,6 +118,10 @@ signals:
     void theoryChanged(Theory theory);
     void selectedBodyChanged(int body);
     void moonShownChanged(bool on);
+    void smallBodiesChanged();
+    void smallBodiesShownChanged(bool on);
+    // The selected small body's index, or -1 when none is selected any more.
+    void selectedSmallBodyChanged(int index);
     // Something drawn moved: the scene wants a repaint.
     void sceneChanged();
 
@@ -105,7 +135,12 @@ private:
     bool m_moonShown = false;
     double m_moonScale = 1.0;
     model::MoonPath m_moonPath;
+    SmallBodyCatalog m_smallBodies;
+    bool m_smallBodiesShown = false;
+    std::vector<float> m_smallBodyPositions;
+    int m_selectedSmallBody = -1;
 
     void showPlanets();
+    void placeSmallBodies();
     void emitSelectionChange(int before);
 };
