@@ -496,15 +496,11 @@ TEST(JplSmallBodyJson, ReadsTheCometRowsWithTheirPerihelionTimes)
         EXPECT_EQ(body.kind, SmallBodyClass::Comet) << body.designation;
 }
 
-// The whole exports as Debian's kstars-data ships them, where they are
-// unpacked (they are not installed for the tests).
+// The whole exports as Debian's kstars-data ships them: the default set.
 TEST(JplSmallBodyJson, ReadsTheWholeKstarsExports)
 {
-    const std::string dir = "/tmp/ks/x/usr/share/kstars/";
-    if (!std::filesystem::exists(dir + "asteroids.dat") || !std::filesystem::exists(dir + "comets.dat"))
-        GTEST_SKIP() << "kstars-data's exports are not unpacked under " << dir;
-
-    const ReadFile asteroids = readPath(dir + "asteroids.dat", "asteroids.dat");
+    const std::string dir = SOLAR_SOURCE_DIR "/data/small-bodies/";
+    const ReadFile asteroids = readPath(dir + "asteroids.json", "asteroids.json");
     EXPECT_EQ(asteroids.bodies.size(), 7098u); // of 7,099 rows: (2002 PD153) has no mean anomaly
     ASSERT_EQ(asteroids.problems.size(), 1u);
     EXPECT_EQ(asteroids.problems[0].field, "ma");
@@ -523,7 +519,7 @@ TEST(JplSmallBodyJson, ReadsTheWholeKstarsExports)
     // nearly all of them.
     EXPECT_GT(agreeing, 0.95 * static_cast<double>(asteroids.bodies.size()));
 
-    const ReadFile comets = readPath(dir + "comets.dat", "comets.dat");
+    const ReadFile comets = readPath(dir + "comets.json", "comets.json");
     EXPECT_EQ(comets.bodies.size(), 3768u);
     EXPECT_TRUE(comets.problems.empty());
 }
