@@ -148,7 +148,10 @@ TEST(SmallBodyIntegration, PlanetMassesAreDe430s)
 //   ceres_vectors_range.txt (Ceres at 2022-06-10 and 2022-07-10 0h, ecliptic;
 //   the equatorial state at the JPL#48 epoch 2020-01-01 0h);
 // - Skyfield's example script of Kepler orbits (Vesta at 2025-04-21 12h,
-//   "Sun (body center) [500@10] -> 4 Vesta", equatorial ICRF).
+//   "Sun (body center) [500@10] -> 4 Vesta", equatorial ICRF);
+// - Horizons' osculating elements of Ceres at 2006-Nov-22.0 TDB (JD
+//   2454061.5, "IAU76/J2000 helio. ecliptic osc. elements", solution of
+//   2020-May-20), whose position at their own epoch is exact.
 struct Reference {
     const SmallBodyElements* body;
     const char* date;
@@ -156,10 +159,26 @@ struct Reference {
     Vec r;            // AU
     bool equatorial;  // given in the ICRF equator, turned to the ecliptic here
 };
+Vec atOwnEpoch(const SmallBodyElements& elements)
+{
+    StateVector state;
+    EXPECT_TRUE(TwoBodyState(elements, elements.epochMjd, state));
+    return state.r;
+}
+
+SmallBodyElements horizonsCeres2006()
+{
+    SmallBodyElements el = jplElements("Ceres", .07985681703215082, 2.544823927206557, 10.58670363476912,
+                                       80.40822338295483, 73.18422155550952, 185.9804488570544);
+    el.epochMjd = 54061.0;
+    return el;
+}
+
 const std::vector<Reference>& references()
 {
     static const std::vector<Reference> refs = {
         {&Ceres, "1995-01-14", 49731.0, {-1.595314070299652, 1.679592434318194, 1.115015709161572}, true},
+        {&Ceres, "2006-11-22", 54061.0, atOwnEpoch(horizonsCeres2006()), false},
         {&Ceres, "2000-01-01", 51544.0, {-2.377530254715913, 8.007773098011088e-01, 4.628376171505864e-01}, false},
         {&Ceres, "2020-01-01", 58849.0, {1.007608869613381, -2.390064275223502, -1.332124522752402}, true},
         {&Ceres, "2022-06-10", 59740.0, {-8.354726583796999e-01, 2.455132459520164, 2.314862198331841e-01}, false},
