@@ -102,7 +102,8 @@ public:
     // The small bodies drawn as points ("Малые тела", F12); off at start-up.
     bool SmallBodiesShown() const { return m_smallBodiesShown; }
     void setSmallBodiesShown(bool on);
-    // Every small body's two-body position at the model date (UT, taken to
+    // Every small body's two-body position (the selected one's integrated,
+    // see SelectedSmallBodyPlace) at the model date (UT, taken to
     // TT), scene units in the frame the planets' holders are placed in,
     // three floats a body in catalogue order. Kept up to date while the
     // small bodies are shown, or one of them is selected; otherwise as they
