@@ -111,6 +111,16 @@ void ConnectInfoWindow(TForm1& form1, InfoWindow& infoWindow)
     QObject::connect(&state, &TModelState::selectedBodyChanged, &infoWindow, &InfoWindow::setBody);
     QObject::connect(&state, &TModelState::modelTimeChanged, &infoWindow, &InfoWindow::setModelTime);
     QObject::connect(&state, &TModelState::theoryChanged, &infoWindow, &InfoWindow::setTheory);
+    infoWindow.setSmallBodySource([&state] {
+        InfoWindow::ShownSmallBody shown;
+        if (state.SelectedSmallBody() >= 0) {
+            shown.elements = &state.SmallBodies().Elements(std::size_t(state.SelectedSmallBody()));
+            shown.place = state.SelectedSmallBodyPlace();
+        }
+        return shown;
+    });
+    QObject::connect(&state, &TModelState::selectedSmallBodyChanged, &infoWindow, &InfoWindow::smallBodyChanged);
+    QObject::connect(&state, &TModelState::smallBodiesChanged, &infoWindow, &InfoWindow::smallBodyChanged);
 }
 
 void ConnectFindWindow(TForm1& form1, FindWindow& findWindow)

@@ -6,6 +6,7 @@
 #include "ModelDate.h"
 #include "ModelError.h"
 #include "MoonInfo.h"
+#include "SmallBodyPick.h"
 #include "UEphem.h"
 
 #include <QEvent>
@@ -13,7 +14,9 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -136,7 +139,110 @@ QString moonText(double mjd, Theory theory)
     return lines.join(QLatin1Char('\n'));
 }
 
+QString smallBodyKind(SmallBodyClass kind)
+{
+    switch (kind) {
+    case SmallBodyClass::NearEarth: return QStringLiteral("Астероид, сближающийся с Землёй");
+    case SmallBodyClass::MainBelt: return QStringLiteral("Астероид главного пояса");
+    case SmallBodyClass::Trojan: return QStringLiteral("Троянский астероид Юпитера");
+    case SmallBodyClass::Centaur: return QStringLiteral("Кентавр");
+    case SmallBodyClass::TransNeptunian: return QStringLiteral("Транснептуновый объект");
+    case SmallBodyClass::Comet: return QStringLiteral("Комета");
+    case SmallBodyClass::Other: break;
+    }
+    return QStringLiteral("Астероид");
+}
+
+// An estimate to two significant figures: more would claim what it does
+// not know.
+QString twoFigures(double value, const QLocale& locale)
+{
+    if (!(value > 0.0))
+        return locale.toString(0);
+    const int decimals = std::max(0, 1 - int(std::floor(std::log10(value))));
+    const double step = std::pow(10.0, 1 - int(std::floor(std::log10(value))));
+    return locale.toString(std::round(value * step) / step, 'f', decimals);
+}
+
+QString kilometres(double km, const QLocale& locale)
+{
+    if (km >= 1e6)
+        return QStringLiteral("%1 млн км").arg(twoFigures(km / 1e6, locale));
+    if (km >= 1e3)
+        return QStringLiteral("%1 тыс. км").arg(twoFigures(km / 1e3, locale));
+    return QStringLiteral("%1 км").arg(twoFigures(km, locale));
+}
+
 } // namespace
+
+QString InfoWindow::smallBodyText(const SmallBodyElements& elements, double mjd, Theory theory,
+                                  const SmallBodyPlace& place)
+{
+    const SmallBodyFigures f = SmallBodyFiguresAt(elements, mjd, place, theory);
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const auto number = [&locale](double value, int decimals) { return locale.toString(value, 'f', decimals); };
+    const bool comet = elements.kind == SmallBodyClass::Comet;
+
+    QStringList lines;
+    lines << QString::fromStdString(SmallBodyLabel(elements));
+    lines << smallBodyKind(elements.kind);
+    lines << QStringLiteral("Дата модели: %1 UT").arg(QString::fromStdString(FormatModelDate(mjd)));
+    QString source = f.integrated ? QStringLiteral("Положение: интегрирование с планетами")
+                                  : QStringLiteral("Положение: задача двух тел");
+    if (theory == Theory::Accurate && !f.integrated)
+        source += f.inIntegrationSpan ? QStringLiteral(" (интегрирование по этой орбите не удалось)")
+                                      : QStringLiteral(" (вне 1000–3000 гг. — без интегрирования)");
+    lines << source;
+    lines << QString();
+
+    if (std::isfinite(f.sunAu))
+        lines << QStringLiteral("Расстояние от Солнца: %1 а. е. (%2 млн км)")
+                     .arg(number(f.sunAu, 6), number(f.sunAu * KmPerAu / 1e6, 3));
+    if (std::isfinite(f.earthAu))
+        lines << QStringLiteral("Расстояние от Земли: %1 а. е. (%2 млн км)")
+                     .arg(number(f.earthAu, 6), number(f.earthAu * KmPerAu / 1e6, 3));
+    lines << QString();
+
+    // A hyperbola's semi-major axis is written negative, as the element
+    // files write it; a parabola has none.
+    if (std::isfinite(f.aAu))
+        lines << QStringLiteral("Большая полуось: %1 а. е.%2")
+                     .arg(number(f.aAu, 6), f.aAu < 0.0 ? QStringLiteral(" (гипербола)") : QString());
+    lines << QStringLiteral("Эксцентриситет: %1").arg(number(f.e, 6));
+    lines << QStringLiteral("Наклонение: %1°").arg(number(f.iDeg, 4));
+    lines << QStringLiteral("Перигелий: %1 а. е.").arg(number(f.qAu, 6));
+    if (std::isfinite(f.apheliumAu))
+        lines << QStringLiteral("Афелий: %1 а. е.").arg(number(f.apheliumAu, 6));
+    if (std::isfinite(f.periodYears))
+        lines << QStringLiteral("Период: %1 года (%2 сут)")
+                     .arg(number(f.periodYears, 2), number(f.periodYears * DaysPerJulianYear, 1));
+    if (std::isfinite(f.H))
+        lines << (comet ? QStringLiteral("Абсолютная величина M1: %1") : QStringLiteral("Абсолютная величина H: %1"))
+                     .arg(number(f.H, 2));
+    if (std::isfinite(f.diameterKm))
+        lines << QStringLiteral("Диаметр: %1 км").arg(number(f.diameterKm, 1));
+    lines << QStringLiteral("Эпоха элементов: %1 TT").arg(QString::fromStdString(f.epochDate));
+    lines << QStringLiteral("Возраст элементов: %1 года (%2 сут)%3")
+                 .arg(number(f.ageDays / DaysPerJulianYear, 2), number(f.ageDays, 0),
+                      f.ageDays < 0.0 ? QStringLiteral(": дата модели раньше эпохи") : QString());
+    lines << QString();
+
+    const QString error = QStringLiteral("%1° (%2)").arg(twoFigures(f.errorDeg, locale), kilometres(f.errorKm, locale));
+    if (f.integrated) {
+        lines << QStringLiteral("Погрешность положения: до %1 при интегрировании, растёт медленно").arg(error);
+    } else {
+        lines << QStringLiteral("Погрешность положения: до %1, растёт со временем от эпохи").arg(error);
+        if (std::fabs(f.ageDays) > kDriftMeasuredYears * DaysPerJulianYear)
+            lines << QStringLiteral("Дальше %1 лет от эпохи эта оценка продолжена, а не измерена.")
+                         .arg(kDriftMeasuredYears);
+    }
+    if (f.errorMayBeFarWorse)
+        lines << QStringLiteral("У тел, сближающихся с Землёй, и у комет она может быть гораздо больше:")
+              << QStringLiteral("сближения с планетами, негравитационные силы.");
+    lines << QStringLiteral("Верных знаков в цифрах меньше, чем показано.");
+    return lines.join(QLatin1Char('\n'));
+}
 
 InfoWindow::InfoWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -259,6 +365,19 @@ void InfoWindow::setTheory(Theory theory)
         refresh();
 }
 
+void InfoWindow::setSmallBodySource(std::function<ShownSmallBody()> source)
+{
+    m_smallBodySource = std::move(source);
+    if (open())
+        refresh();
+}
+
+void InfoWindow::smallBodyChanged()
+{
+    if (open())
+        refresh();
+}
+
 void InfoWindow::setVisible(bool visible)
 {
     if (visible && !isVisible())
@@ -308,5 +427,7 @@ void InfoWindow::refresh()
     m_pendingRefresh.stop();
     m_sinceRefresh.start();
     ++m_refreshCount;
-    Text->setText(infoText(m_body, m_mjd, m_theory));
+    const ShownSmallBody small = m_smallBodySource ? m_smallBodySource() : ShownSmallBody {};
+    Text->setText(small.elements ? smallBodyText(*small.elements, m_mjd, m_theory, small.place)
+                                 : infoText(m_body, m_mjd, m_theory));
 }

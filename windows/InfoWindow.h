@@ -4,14 +4,20 @@
 // far the positions may be off), in Russian with the application locale's
 // decimal separator; for the Moon its own figures (MoonInfoAt): true distance
 // from the Earth, phase, lit part, age, elongation, apparent diameter and
-// the lunar theory's error. It knows nothing of the window whose selection and date
-// it follows: it is told the body, the date and the theory.
+// the lunar theory's error; for a selected asteroid or comet its orbit, the
+// age of its elements and how far its position may be off (SmallBodyInfo.h).
+// It knows nothing of the window whose selection and date it follows: it is
+// told the body, the date and the theory, and asks a source for the selected
+// small body.
 
 #include "Ephemeris.h"
+#include "SmallBodyInfo.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 class QLabel;
 
@@ -32,6 +38,20 @@ public:
     // Earth's figures) at mjd (days, UT) under `theory`, one figure a line.
     static QString infoText(int body, double mjd, Theory theory);
 
+    // The text for a small body with `elements` at `place` (what the view
+    // draws) at mjd (days, UT) under `theory`, one figure a line.
+    static QString smallBodyText(const SmallBodyElements& elements, double mjd, Theory theory,
+                                 const SmallBodyPlace& place);
+
+    // The selected small body as the window is told of it when it writes.
+    struct ShownSmallBody {
+        const SmallBodyElements* elements = nullptr; // its elements; none while no small body is selected
+        SmallBodyPlace place;                        // where it is at the model date
+    };
+    // Asked each time the figures are written: while it gives a small body,
+    // the window describes that body rather than the selected planet.
+    void setSmallBodySource(std::function<ShownSmallBody()> source);
+
     Theory theory() const { return m_theory; }
     // How many times the figures have been written since the window was made.
     int refreshCount() const { return m_refreshCount; }
@@ -45,6 +65,9 @@ public slots:
     // A new selection (a body number, -1 for none): written at once while open.
     void setBody(int body);
     void setTheory(Theory theory);
+    // The selected small body, or its elements, changed: written at once
+    // while open.
+    void smallBodyChanged();
 
     // Shown, it writes the figures before it is laid out, so that it opens
     // at the size they need.
@@ -61,6 +84,7 @@ private:
     int m_refreshCount = 0;          // times the figures were written
     QTimer m_pendingRefresh;         // writes a date that came too soon after the last writing
     QElapsedTimer m_sinceRefresh;    // time since the figures were last written; invalid before the first
+    std::function<ShownSmallBody()> m_smallBodySource; // the selected small body; empty: none is ever shown
 
     bool open() const;
     void refreshSoon();

@@ -9,6 +9,11 @@
 #include "InfoWindow.h"
 #include "ModelDate.h"
 #include "MoonInfo.h"
+#include "DeltaT.h"
+#include "SmallBodyData.h"
+#include "SmallBodyInfo.h"
+#include "SmallBodyIntegration.h"
+#include "SmallBodyPick.h"
 #include "Projection.h"
 #include "Startup.h"
 #include "TestWindows.h"
@@ -459,6 +464,123 @@ private slots:
                                   << "Ошибка модели для этой даты неизвестна: она измерена только за 1000–3000 гг.";
         QTest::newRow("Pluto 1850") << 9 << -3242.0
                                     << "Ошибка модели для этой даты неизвестна: она измерена только за 1885–2099 гг.";
+    }
+
+    // A small body selected through the state: its orbit, the age of its
+    // elements and its error read back from the screen, the integrated
+    // place with "Точные положения" inside 1000-3000 AD, and the figures
+    // following the date.
+    void aSelectedSmallBodysFiguresAndTheAgeOfItsElements_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<double>("mjd");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("accurate");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("Ceres 2030, comma") << "Ceres" << kMjd2030 << "ru_RU" << false
+                                           << "Положение: задача двух тел";
+        QTest::newRow("Ceres 2000, before the epoch") << "Ceres" << 51544.0 << "C" << false
+                                                      << "Положение: задача двух тел";
+        QTest::newRow("Ceres 2030, accurate") << "Ceres" << kMjd2030 << "C" << true
+                                              << "Положение: интегрирование с планетами";
+        QTest::newRow("Ceres 3500, accurate") << "Ceres" << 51544.0 + 1500.0 * 365.25 << "C" << true
+                                              << "Положение: задача двух тел (вне 1000–3000 гг. — без интегрирования)";
+        QTest::newRow("Halley 2030, comma") << "1P" << kMjd2030 << "ru_RU" << false << "Положение: задача двух тел";
+    }
+
+    void aSelectedSmallBodysFiguresAndTheAgeOfItsElements()
+    {
+        QFETCH(QString, query);
+        QFETCH(double, mjd);
+        QFETCH(QString, locale);
+        QFETCH(bool, accurate);
+        QFETCH(QString, source);
+        QLocale::setDefault(QLocale(locale));
+        TModelState& state = form1().State();
+        state.AddSmallBodies(LoadSmallBodyFiles(DefaultSmallBodyFiles()).bodies);
+        int index = -1;
+        for (std::size_t i = 0; i < state.SmallBodies().Size() && index < 0; ++i)
+            if (SmallBodyAnswersTo(state.SmallBodies().Elements(i), query.toStdString()))
+                index = int(i);
+        QVERIFY2(index >= 0, "the default set is read from SOLAR_SYSTEM_DATA_DIR");
+        const SmallBodyElements& body = state.SmallBodies().Elements(std::size_t(index));
+        state.setModelTime(mjd);
+        pressF2();
+        if (accurate) {
+            form1().activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form1()));
+            input::key(&form1(), Qt::Key_F8);
+            QCOMPARE(infoWindow().theory(), Theory::Accurate);
+        }
+        const int before = infoWindow().refreshCount();
+        state.SelectSmallBody(index);
+        QCOMPARE(infoWindow().refreshCount(), before + 1); // written at once
+
+        const QString text = shown();
+        QCOMPARE(text.section(QLatin1Char('\n'), 0, 0), QString::fromStdString(SmallBodyLabel(body)));
+        QCOMPARE(lineOf(text, QStringLiteral("Положение:")), source);
+        QVERIFY2(!text.contains(QStringLiteral("nan"), Qt::CaseInsensitive)
+                     && !text.contains(QStringLiteral("inf"), Qt::CaseInsensitive),
+                 qPrintable(text));
+
+        // Where the body is: integrated from its epoch, or on its two-body
+        // orbit; the Earth of the positions chosen.
+        const double tt = TtFromUt(mjd);
+        StateVector place;
+        const bool integrated = source.contains(QStringLiteral("интегрирование с планетами"));
+        QVERIFY(integrated ? IntegratedState(body, tt, place) : TwoBodyState(body, tt, place));
+        QCOMPARE(state.SelectedSmallBodyIntegrated(), integrated);
+        HelioPosition earth;
+        QVERIFY(BodyPosition(infoWindow().theory(), EarthBody, mjd, earth));
+        const double sunAu = std::hypot(place.r[0], place.r[1], place.r[2]);
+        const double earthAu = std::hypot(place.r[0] - earth.X, place.r[1] - earth.Y, place.r[2] - earth.Z);
+        const double a = body.q / (1.0 - body.e);
+        const double ageDays = tt - body.epochMjd;
+        const double years = ageDays / 365.25;
+        const double errorDeg = integrated ? IntegratedErrorDeg(years) : TwoBodyDriftDeg(body.kind, years);
+        checkFigures(text, {
+            {"Расстояние от Солнца:", {sunAu, sunAu * KmPerAu / 1e6}, 6},
+            {"Расстояние от Земли:", {earthAu, earthAu * KmPerAu / 1e6}, 6},
+            {"Большая полуось:", {a}, 6},
+            {"Эксцентриситет:", {body.e}, 6},
+            {"Наклонение:", {body.iDeg}, 4},
+            {"Перигелий:", {body.q}, 6},
+            {"Афелий:", {a * (1.0 + body.e)}, 6},
+            {"Возраст элементов:", {years, ageDays}, 2},
+        }, Decimals::Exactly);
+        checkFigures(text, {{"Погрешность положения:", {errorDeg}, 0}}, Decimals::AtLeast);
+        QVERIFY(!QTest::currentTestFailed());
+        // JPL's own columns: Ceres's a and period, Halley's period.
+        const bool ceres = query == QStringLiteral("Ceres");
+        checkFigures(text, {{"Период:", {ceres ? 4.60184774356845 : 75.3158906863411}, 2}}, Decimals::Exactly);
+        if (ceres)
+            checkFigures(text, {{"Большая полуось:", {2.766619044655007}, 6},
+                                {"Абсолютная величина H:", {3.33}, 2},
+                                {"Диаметр:", {939.4}, 1}}, Decimals::Exactly);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(lineOf(text, QStringLiteral("Эпоха элементов:")),
+                 ceres ? QStringLiteral("Эпоха элементов: 2022-08-09 TT") : QStringLiteral("Эпоха элементов: 1994-02-17 TT"));
+        QCOMPARE(lineOf(text, QStringLiteral("Возраст элементов:")).endsWith(QStringLiteral(": дата модели раньше эпохи")),
+                 ageDays < 0.0);
+        QVERIFY2(lineOf(text, QStringLiteral("Погрешность положения:"))
+                     .endsWith(integrated ? QStringLiteral("при интегрировании, растёт медленно")
+                                          : QStringLiteral("растёт со временем от эпохи")),
+                 qPrintable(text));
+        // A comet says its error may be far worse; 30 years is as far as the
+        // drift was measured.
+        QCOMPARE(text.contains(QStringLiteral("негравитационные силы")), !ceres);
+        QCOMPARE(text.contains(QStringLiteral("продолжена, а не измерена")), std::fabs(years) > 30.0 && !integrated);
+        // The planets' own lines are not there.
+        for (const char* planetsOnly : {"Период обращения по орбите модели", "Ошибка модели", "Тело не выбрано"})
+            QVERIFY2(!text.contains(QString::fromUtf8(planetsOnly)), planetsOnly);
+
+        // The date moves: the figures follow it.
+        state.setModelTime(mjd + 100.0);
+        QTRY_COMPARE(lineOf(shown(), QStringLiteral("Дата модели:")),
+                     QStringLiteral("Дата модели: %1 UT").arg(QString::fromStdString(FormatModelDate(mjd + 100.0))));
+        QCOMPARE(shown(), InfoWindow::smallBodyText(body, mjd + 100.0, infoWindow().theory(),
+                                                    state.SelectedSmallBodyPlace()));
+        QVERIFY(lineOf(shown(), QStringLiteral("Возраст элементов:")) != lineOf(text, QStringLiteral("Возраст элементов:")));
     }
 
     void theModelsErrorIsTheDatesCenturysOrNotKnown()

@@ -11,7 +11,7 @@
 // Ctrl+E and left by Escape, and a random row activated, the accurate positions switched by F8 or the menu, the
 // Moon switched by F9 and clicked like any body, the date on the view
 // switched by Ctrl+D, and
-// the information window opened by F2 or the menu, copied from, minimised and
+// the information window opened by F2 or the menu, now and then with a small body selected, copied from, minimised and
 // closed while the model plays and bodies are clicked, the find window
 // opened by Ctrl+F or the menu with names good and bad typed, pasted, chosen
 // from its list and entered, and the digit keys. Nothing may crash, the
@@ -22,6 +22,8 @@
 #include "Cadencer.h"
 #include "GLSceneViewer.h"
 #include "Navigation.h"
+#include "SmallBodyData.h"
+#include "SmallBodyPick.h"
 #include "Startup.h"
 #include "TestWindows.h"
 #include "UserInput.h"
@@ -451,6 +453,11 @@ private:
     {
         closeMenu();
         InfoWindow& window = *w.InfoForm;
+        // Now and then a small body becomes the selection, as a click on its
+        // point would make it.
+        const SmallBodyCatalog& smallBodies = form1().State().SmallBodies();
+        if (!smallBodies.Empty() && chance(0.3))
+            form1().State().SelectSmallBody(uniform(0, int(smallBodies.Size()) - 1));
         if (chance(0.5)) {
             QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
                 form1().windowHandle(), Qt::WindowNoState);
@@ -474,8 +481,11 @@ private:
         // It describes the selected body, the Earth when none is; the date
         // of a playing model may be a tenth of a second behind.
         const int body = form1().State().SelectedBody();
+        const int smallBody = form1().State().SelectedSmallBody();
         QCOMPARE(window.Text->text().section(QLatin1Char('\n'), 0, 0),
-                 InfoWindow::infoText(body, form1().State().ModelTime(), window.theory()).section(QLatin1Char('\n'), 0, 0));
+                 smallBody >= 0
+                     ? QString::fromStdString(SmallBodyLabel(smallBodies.Elements(std::size_t(smallBody))))
+                     : InfoWindow::infoText(body, form1().State().ModelTime(), window.theory()).section(QLatin1Char('\n'), 0, 0));
         switch (uniform(0, 2)) {
         case 0:
             QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window.windowHandle());
@@ -834,6 +844,9 @@ private slots:
         connect(w.EventsForm.get(), &EventsWindow::eventChosen, this, [&eventsChosen] { ++eventsChosen; });
         int bodiesFound = 0;
         connect(w.FindForm.get(), &FindWindow::bodyChosen, this, [&bodiesFound] { ++bodiesFound; });
+        // The default set, for the information window to describe.
+        form1().State().AddSmallBodies(LoadSmallBodyFiles(DefaultSmallBodyFiles()).bodies);
+        QVERIFY(!form1().State().SmallBodies().Empty());
         form1().show();
         QVERIFY(QTest::qWaitForWindowExposed(&form1()));
         QElapsedTimer clock;

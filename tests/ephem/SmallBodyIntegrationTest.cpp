@@ -3,12 +3,15 @@
 // backwards, its path object against fresh integrations, and its positions
 // of Ceres and Vesta against JPL's integrated ephemeris.
 
+#include "SmallBodyData.h"
 #include "SmallBodyIntegration.h"
+#include "SmallBodyPick.h"
 #include "Theories.h"
 #include "TwoBody.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -310,6 +313,77 @@ TEST(SmallBodyIntegration, DISABLED_PrintsTheDriftTable)
             const Vec gt{twoBody.r[0] - e[0], twoBody.r[1] - e[1], twoBody.r[2] - e[2]};
             std::printf("%-6s %7.1f   %22.4f %7.4f\n", el->name.c_str(), year, angleDeg(twoBody.r, integrated.r),
                         angleDeg(gt, gi));
+        }
+    }
+}
+
+// The drift table per class of body: two-body against integrated motion from
+// the default set's own elements, some 0.5 to 30 years either side of each
+// body's epoch, for the named bodies below and some sixty more of each class
+// taken evenly through the files. The largest, the 90th percentile and the median angle seen from
+// the Sun are what ephem/SmallBodyInfo.cpp's rule is fitted to. A sweep of
+// half a minute, so not in the suite:
+//   small_body_integration_tests --gtest_also_run_disabled_tests --gtest_filter='*DriftByClass*'
+TEST(SmallBodyIntegration, DISABLED_PrintsTheDriftByClass)
+{
+    const std::string dir = std::string(SOLAR_SOURCE_DIR) + "/data/small-bodies/";
+    const SmallBodyLoad load = LoadSmallBodyFiles({dir + "asteroids.json", dir + "comets.json"});
+    ASSERT_FALSE(load.bodies.empty());
+    const char* const named[] = {"Ceres",  "Vesta",   "Pallas", "Hygiea",   "Eros",   "Ganymed", "Hektor",
+                                 "Achilles", "Patroclus", "Chiron", "Pholus", "Pluto", "Eris", "Makemake",
+                                 "Quaoar", "1P",      "2P",     "67P",      "12P",    "109P"};
+    const std::pair<SmallBodyClass, const char*> classes[] = {
+        {SmallBodyClass::MainBelt, "main belt"}, {SmallBodyClass::NearEarth, "near-Earth"},
+        {SmallBodyClass::Trojan, "Trojan"},      {SmallBodyClass::Centaur, "centaur"},
+        {SmallBodyClass::TransNeptunian, "TNO"}, {SmallBodyClass::Comet, "comet"},
+        {SmallBodyClass::Other, "other"}};
+    const double spans[] = {0.5, 1.0, 2.0, 5.0, 10.0, 20.0, 30.0};
+    constexpr int kSample = 60;
+
+    std::printf("class       bodies |dt| y  before: max °     90%% °  median °   after: max °     90%% °  median °\n");
+    for (const auto& [kind, label] : classes) {
+        std::vector<const SmallBodyElements*> sample;
+        std::vector<const SmallBodyElements*> ofKind;
+        for (const SmallBodyElements& body : load.bodies) {
+            if (body.kind != kind)
+                continue;
+            ofKind.push_back(&body);
+            for (const char* name : named)
+                if (SmallBodyAnswersTo(body, name))
+                    sample.push_back(&body);
+        }
+        const std::size_t step = std::max<std::size_t>(1, ofKind.size() / kSample);
+        for (std::size_t k = step / 2; k < ofKind.size(); k += step)
+            if (std::find(sample.begin(), sample.end(), ofKind[k]) == sample.end())
+                sample.push_back(ofKind[k]);
+        // before and after the epoch, each span: every body's angle
+        std::vector<std::vector<double>> before(std::size(spans)), after(std::size(spans));
+        for (const SmallBodyElements* el : sample) {
+            SmallBodyTrajectory path(*el);
+            if (!path.valid())
+                continue;
+            for (std::size_t s = 0; s < std::size(spans); ++s) {
+                for (const int sign : {-1, 1}) {
+                    const double mjd = el->epochMjd + sign * spans[s] * Year;
+                    StateVector integrated;
+                    StateVector twoBody;
+                    if (!path.stateAt(mjd, integrated) || !TwoBodyState(*el, mjd, twoBody))
+                        continue;
+                    (sign < 0 ? before : after)[s].push_back(angleDeg(twoBody.r, integrated.r));
+                }
+            }
+        }
+        const auto maxAndMedian = [](std::vector<double> v) {
+            if (v.empty())
+                return std::array {Nan, Nan, Nan};
+            std::sort(v.begin(), v.end());
+            return std::array {v.back(), v[v.size() * 9 / 10], v[v.size() / 2]};
+        };
+        for (std::size_t s = 0; s < std::size(spans); ++s) {
+            const auto b = maxAndMedian(before[s]);
+            const auto a = maxAndMedian(after[s]);
+            std::printf("%-11s %6zu %6.1f  %9.4f %9.4f %9.4f   %9.4f %9.4f %9.4f\n", label, sample.size(), spans[s],
+                        b[0], b[1], b[2], a[0], a[1], a[2]);
         }
     }
 }

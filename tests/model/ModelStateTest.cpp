@@ -4,6 +4,7 @@
 #include "BodyInfo.h"
 #include "DeltaT.h"
 #include "Moon.h"
+#include "SmallBodyIntegration.h"
 
 #include <QSignalSpy>
 
@@ -317,4 +318,101 @@ TEST(ModelState, ANamedBodyIsSelectedAndAHiddenMoonShownForIt)
     s.state.SelectNamedBody(-1);
     EXPECT_EQ(s.state.SelectedBody(), MoonBody);
     EXPECT_EQ(selected.count(), 2);
+}
+
+namespace {
+
+// Three bodies of JPL's Small-Body Database (epoch MJD 59800 TT): e, q, i,
+// node, perihelion, mean anomaly.
+std::vector<SmallBodyElements> threeAsteroids()
+{
+    const auto body = [](const char* name, int number, double e, double q, double i, double om, double w,
+                         double ma) {
+        SmallBodyElements el;
+        el.name = name;
+        el.number = number;
+        el.kind = SmallBodyClass::MainBelt;
+        el.epochMjd = 59800.0;
+        el.e = e;
+        el.q = q;
+        el.iDeg = i;
+        el.nodeDeg = om;
+        el.periDeg = w;
+        el.meanAnomalyDeg = ma;
+        return el;
+    };
+    return {body("Ceres", 1, .0786357569, 2.5490638620, 10.586795122, 80.266436112, 73.531625226, 334.32716990),
+            body("Pallas", 2, .2299864460, 2.1325243098, 34.927141267, 172.91790479, 310.84262415, 315.09111217),
+            body("Vesta", 4, .0884018937, 2.1531830582, 7.1407828346, 103.80080974, 151.25777983, 61.192299004)};
+}
+
+} // namespace
+
+// With "Точные положения" the selected body alone moves along its integrated
+// path; every other body, and that one under the model or outside the
+// integration's years, stays on its two-body orbit.
+TEST(ModelState, OnlyTheSelectedSmallBodyIsIntegratedAndOnlyWithAccuratePositions)
+{
+    Started s;
+    s.state.AddSmallBodies(threeAsteroids());
+    s.state.setSmallBodiesShown(true);
+    const SmallBodyCatalog& catalog = s.state.SmallBodies();
+    // The entries of `integrated` (a set of indices) are the integration's,
+    // the others two-body.
+    const auto check = [&](std::vector<int> integrated, const char* what) {
+        const double tt = TtFromUt(s.state.ModelTime());
+        const std::vector<float>& xyz = s.state.SmallBodyPositions();
+        ASSERT_EQ(xyz.size(), 3 * catalog.Size()) << what;
+        for (std::size_t i = 0; i < catalog.Size(); ++i) {
+            const bool isIntegrated = std::find(integrated.begin(), integrated.end(), int(i)) != integrated.end();
+            std::array<double, 3> expected = TwoBodyPosition(catalog.Orbit(i), tt);
+            if (isIntegrated) {
+                StateVector state;
+                ASSERT_TRUE(IntegratedState(catalog.Elements(i), tt, state)) << what;
+                expected = state.r;
+                EXPECT_LT(std::hypot(s.state.SelectedSmallBodyPlace().r[0] - expected[0],
+                                     s.state.SelectedSmallBodyPlace().r[1] - expected[1],
+                                     s.state.SelectedSmallBodyPlace().r[2] - expected[2]),
+                          1e-9)
+                    << what;
+            }
+            for (std::size_t k = 0; k < 3; ++k)
+                EXPECT_NEAR(xyz[3 * i + k], expected[k], 1e-6) << what << ": body " << i;
+        }
+        EXPECT_EQ(s.state.SelectedSmallBodyIntegrated(), !integrated.empty()) << what;
+    };
+
+    const double in2040 = 66154.0; // 2040-01-01
+    const double in3500 = 51544.0 + 1500.0 * 365.25;
+    s.state.setModelTime(in2040);
+    check({}, "none selected");
+    s.state.SelectSmallBody(0);
+    check({}, "the model's positions");
+    EXPECT_TRUE(std::isfinite(s.state.SelectedSmallBodyPlace().r[0]));
+
+    s.state.setTheory(Theory::Accurate);
+    check({0}, "accurate, 2040");
+    // Integration from the epoch differs from two-body motion by far more
+    // than the tolerance above, so the cases tell them apart.
+    StateVector integrated;
+    ASSERT_TRUE(IntegratedState(catalog.Elements(0), TtFromUt(in2040), integrated));
+    const auto twoBody = TwoBodyPosition(catalog.Orbit(0), TtFromUt(in2040));
+    EXPECT_GT(std::hypot(integrated.r[0] - twoBody[0], integrated.r[1] - twoBody[1], integrated.r[2] - twoBody[2]),
+              1e-3);
+
+    s.state.setModelTime(in3500);
+    check({}, "accurate, 3500 AD");
+    s.state.setModelTime(40000.0);
+    check({0}, "accurate, 1968, before the epoch");
+    s.state.SelectSmallBody(2);
+    check({2}, "accurate, another body selected");
+
+    // New elements for the selected body: its path is made anew from them.
+    std::vector<SmallBodyElements> newer = threeAsteroids();
+    newer[2].meanAnomalyDeg += 10.0;
+    s.state.AddSmallBodies({newer[2]});
+    check({2}, "accurate, the selected body's elements replaced");
+
+    s.state.setTheory(Theory::Model);
+    check({}, "the model's positions again");
 }

@@ -2,6 +2,7 @@
 
 #include "Bodies.h"
 #include "DeltaT.h"
+#include "SmallBodyIntegration.h"
 
 #include <cmath>
 #include <cstddef>
@@ -78,6 +79,36 @@ void TModelState::placeSmallBodies()
 {
     if (m_smallBodiesShown || m_selectedSmallBody >= 0)
         m_smallBodies.Positions(TtFromUt(m_modelTime), m_smallBodyPositions);
+    placeSelectedSmallBody();
+}
+
+// Integrating costs some 5 µs a day of new path, so only the one body a user
+// looks at is integrated, along one path kept while it stays selected: a
+// date inside the path is then read in well under a microsecond.
+void TModelState::placeSelectedSmallBody()
+{
+    m_selectedPlace = {};
+    if (m_selectedSmallBody < 0 || std::size_t(m_selectedSmallBody) >= m_smallBodies.Size()) {
+        m_selectedPath.reset();
+        m_selectedPathOf = -1;
+        return;
+    }
+    const auto index = std::size_t(m_selectedSmallBody);
+    const double tt = TtFromUt(m_modelTime);
+    m_selectedPlace.r = TwoBodyPosition(m_smallBodies.Orbit(index), tt);
+    if (m_theory != Theory::Accurate)
+        return;
+    if (!m_selectedPath || m_selectedPathOf != m_selectedSmallBody) {
+        m_selectedPath = std::make_unique<SmallBodyTrajectory>(m_smallBodies.Elements(index));
+        m_selectedPathOf = m_selectedSmallBody;
+    }
+    StateVector state;
+    if (!m_selectedPath->valid() || !m_selectedPath->stateAt(tt, state))
+        return;
+    m_selectedPlace = {state.r, true};
+    if (m_smallBodyPositions.size() >= 3 * (index + 1))
+        for (std::size_t k = 0; k < 3; ++k)
+            m_smallBodyPositions[3 * index + k] = float(state.r[k]);
 }
 
 SmallBodyCatalog::AddResult TModelState::AddSmallBodies(std::vector<SmallBodyElements>&& bodies)
@@ -85,6 +116,9 @@ SmallBodyCatalog::AddResult TModelState::AddSmallBodies(std::vector<SmallBodyEle
     const auto result = m_smallBodies.Add(std::move(bodies));
     if (result.added + result.replaced == 0)
         return result;
+    // The selected body's elements may be among those replaced.
+    if (result.replaced > 0)
+        m_selectedPath.reset();
     placeSmallBodies();
     emit smallBodiesChanged();
     if (m_smallBodiesShown)

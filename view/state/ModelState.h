@@ -7,16 +7,19 @@
 
 #include "Ephemeris.h"
 #include "SmallBodyCatalog.h"
+#include "SmallBodyInfo.h"
 #include "SolarModel.h"
 #include "SolarScene.h"
 
 #include <QObject>
 
+#include <memory>
 #include <vector>
 
 namespace scene {
 struct SceneNode;
 }
+class SmallBodyTrajectory;
 
 // The scene is owned here rather than by the main window: a date, a theory
 // and a selection are positions of its holders, its orbit polylines and its
@@ -99,7 +102,8 @@ public:
     // The small bodies drawn as points ("Малые тела", F12); off at start-up.
     bool SmallBodiesShown() const { return m_smallBodiesShown; }
     void setSmallBodiesShown(bool on);
-    // Every small body's two-body position at the model date (UT, taken to
+    // Every small body's two-body position (the selected one's integrated,
+    // see SelectedSmallBodyPlace) at the model date (UT, taken to
     // TT), scene units in the frame the planets' holders are placed in,
     // three floats a body in catalogue order. Kept up to date while the
     // small bodies are shown, or one of them is selected; otherwise as they
@@ -110,6 +114,15 @@ public:
     // Small body `index` becomes the camera's target as a click on it makes
     // it; an index outside the catalogue changes nothing.
     void SelectSmallBody(int index);
+    // Where the selected small body is at the model date, in double
+    // precision, and whether that came from the integration among the
+    // planets: with "Точные положения" the selected body alone is
+    // integrated from its epoch while the date lies in 1000-3000 AD, and
+    // its entry of SmallBodyPositions() is that position; every other body,
+    // and this one otherwise, moves on its two-body orbit. NaN coordinates
+    // while none is selected.
+    const SmallBodyPlace& SelectedSmallBodyPlace() const { return m_selectedPlace; }
+    bool SelectedSmallBodyIntegrated() const { return m_selectedPlace.integrated; }
 
 signals:
     void modelTimeChanged(double mjd);
@@ -139,8 +152,12 @@ private:
     bool m_smallBodiesShown = false;
     std::vector<float> m_smallBodyPositions;
     int m_selectedSmallBody = -1;
+    SmallBodyPlace m_selectedPlace;                 // the selected small body's place at the model date
+    std::unique_ptr<SmallBodyTrajectory> m_selectedPath; // its integrated path, made when first needed
+    int m_selectedPathOf = -1;                      // the index m_selectedPath was made for
 
     void showPlanets();
     void placeSmallBodies();
+    void placeSelectedSmallBody();
     void emitSelectionChange(int before);
 };
