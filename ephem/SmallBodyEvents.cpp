@@ -124,7 +124,7 @@ template <class F> double minimumOf(F&& f, double a, double b)
 
 // The event's figures from the Earth's and the body's positions.
 SmallBodyEvent eventAt(double mjd, std::size_t index, SmallBodyEventKind kind, const SmallBodyElements& elements,
-                       const Vec3& earth, const Vec3& body)
+    const Vec3& earth, const Vec3& body)
 {
     SmallBodyEvent event;
     event.mjd = mjd;
@@ -137,8 +137,8 @@ SmallBodyEvent eventAt(double mjd, std::size_t index, SmallBodyEventKind kind, c
     const Vec3 toSun {-body[0], -body[1], -body[2]};
     const Vec3 toEarth {-seen[0], -seen[1], -seen[2]};
     const double cosPhase = std::clamp(dot(toSun, toEarth) / (event.sunAu * event.earthAu), -1.0, 1.0);
-    event.magnitude = SmallBodyMagnitude(elements, event.sunAu, event.earthAu,
-                                         std::acos(cosPhase) * 180.0 / std::numbers::pi);
+    event.magnitude
+        = SmallBodyMagnitude(elements, event.sunAu, event.earthAu, std::acos(cosPhase) * 180.0 / std::numbers::pi);
     return event;
 }
 
@@ -155,7 +155,7 @@ double oppositeOf(const Vec3& earth, const Vec3& body)
 }
 
 void oppositions(Motion& motion, const SmallBodyElements& elements, double fromMjd, double toMjd, Theory theory,
-                 const std::stop_token& stop, std::vector<SmallBodyEvent>& events)
+    const std::stop_token& stop, std::vector<SmallBodyEvent>& events)
 {
     const auto opposite = [&](double mjd) -> std::optional<double> {
         Vec3 earth;
@@ -196,7 +196,7 @@ void oppositions(Motion& motion, const SmallBodyElements& elements, double fromM
 }
 
 void perihelia(Motion& motion, const SmallBodyElements& elements, double fromMjd, double toMjd, Theory theory,
-               const std::stop_token& stop, std::vector<SmallBodyEvent>& events)
+    const std::stop_token& stop, std::vector<SmallBodyEvent>& events)
 {
     const TwoBodyOrbit& orbit = motion.orbit();
     // The mean anomaly runs linearly from m0 at t0 and is zero at each
@@ -265,8 +265,8 @@ void sortByTime(std::vector<SmallBodyEvent>& events)
 
 } // namespace
 
-std::vector<SmallBodyEvent> FindSmallBodyEvents(const SmallBodyElements& body, double fromMjd, double toMjd,
-                                                Theory theory, std::stop_token stop)
+std::vector<SmallBodyEvent> FindSmallBodyEvents(
+    const SmallBodyElements& body, double fromMjd, double toMjd, Theory theory, std::stop_token stop)
 {
     std::vector<SmallBodyEvent> events;
     if (!validSpan(fromMjd, toMjd))
@@ -291,7 +291,7 @@ bool CanComeNearEarth(const SmallBodyElements& body, double maxAu)
 }
 
 std::vector<SmallBodyEvent> FindCloseApproaches(const std::vector<SmallBodyElements>& bodies, double fromMjd,
-                                                double toMjd, double maxAu, Theory theory, std::stop_token stop)
+    double toMjd, double maxAu, Theory theory, std::stop_token stop)
 {
     std::vector<SmallBodyEvent> events;
     if (!validSpan(fromMjd, toMjd) || !(maxAu > 0.0) || !std::isfinite(maxAu))
@@ -324,7 +324,7 @@ std::vector<SmallBodyEvent> FindCloseApproaches(const std::vector<SmallBodyEleme
             Vec3 e;
             Vec3 r;
             return earthAt(theory, mjd, e) && motion.at(mjd, r) ? length(minus(r, e))
-                                                                 : std::numeric_limits<double>::infinity();
+                                                                : std::numeric_limits<double>::infinity();
         };
         // The distances of the two days before, oldest first; NaN for none.
         double older = std::numeric_limits<double>::quiet_NaN();

@@ -42,7 +42,7 @@ struct SmallBodyEvent {
 // orbit or a span that is not one. A search asked to stop through `stop`
 // ends early with what it found, which its caller is to drop.
 std::vector<SmallBodyEvent> FindSmallBodyEvents(const SmallBodyElements& body, double fromMjd, double toMjd,
-                                                Theory theory = Theory::Model, std::stop_token stop = {});
+    Theory theory = Theory::Model, std::stop_token stop = {});
 
 // Every minimum of the Earth-body distance under maxAu (AU, above 0) of each
 // body of `bodies` with fromMjd <= mjd <= toMjd, sorted by time; `body` of
@@ -53,8 +53,7 @@ std::vector<SmallBodyEvent> FindSmallBodyEvents(const SmallBodyElements& body, d
 // approaches are rough: a planet's pull moves a near-Earth body by more
 // than 0.05 AU within years; Theory::Accurate integrates each body examined.
 std::vector<SmallBodyEvent> FindCloseApproaches(const std::vector<SmallBodyElements>& bodies, double fromMjd,
-                                                double toMjd, double maxAu, Theory theory = Theory::Model,
-                                                std::stop_token stop = {});
+    double toMjd, double maxAu, Theory theory = Theory::Model, std::stop_token stop = {});
 
 // Whether a body's orbit can come within maxAu (AU) of the Earth's at all:
 // the cheap test FindCloseApproaches makes before it examines a body.

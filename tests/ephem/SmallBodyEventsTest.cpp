@@ -32,8 +32,8 @@ const std::vector<SmallBodyElements>& defaultSet()
 const SmallBodyElements& body(const std::string& query)
 {
     const auto& bodies = defaultSet();
-    const auto found = std::find_if(bodies.begin(), bodies.end(),
-                                    [&](const SmallBodyElements& b) { return SmallBodyAnswersTo(b, query); });
+    const auto found = std::find_if(
+        bodies.begin(), bodies.end(), [&](const SmallBodyElements& b) { return SmallBodyAnswersTo(b, query); });
     EXPECT_NE(found, bodies.end()) << query;
     return *found;
 }
@@ -44,7 +44,7 @@ std::vector<SmallBodyEvent> ofKind(const std::vector<SmallBodyEvent>& events, Sm
 {
     std::vector<SmallBodyEvent> chosen;
     std::copy_if(events.begin(), events.end(), std::back_inserter(chosen),
-                 [kind](const SmallBodyEvent& e) { return e.kind == kind; });
+        [kind](const SmallBodyEvent& e) { return e.kind == kind; });
     return chosen;
 }
 
@@ -66,7 +66,7 @@ TEST(SmallBodyEvents, FindsPublishedOppositionsOfCeresAndVesta)
         const char* body;
         const char* year;
         const char* published;
-        double hoursOff; // how far from the published instant
+        double hoursOff;  // how far from the published instant
         double magnitude; // published, NaN for none
     } cases[] = {
         {"Ceres", "2020-01-01", "2020-08-28T12:00:00", 24.0, 7.7},
@@ -78,8 +78,8 @@ TEST(SmallBodyEvents, FindsPublishedOppositionsOfCeresAndVesta)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.body) + " " + c.published);
         const double from = mjd(c.year);
-        const auto events = ofKind(FindSmallBodyEvents(body(c.body), from, from + 365.0),
-                                   SmallBodyEventKind::Opposition);
+        const auto events
+            = ofKind(FindSmallBodyEvents(body(c.body), from, from + 365.0), SmallBodyEventKind::Opposition);
         ASSERT_EQ(events.size(), 1u);
         EXPECT_NEAR(events[0].mjd, mjd(c.published), c.hoursOff / 24.0);
         if (!std::isnan(c.magnitude)) {
@@ -116,8 +116,8 @@ TEST(SmallBodyEvents, FindsPublishedPerihelionPassages)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.body) + " from " + c.from);
-        const auto events = ofKind(FindSmallBodyEvents(body(c.body), mjd(c.from), mjd(c.to), c.theory),
-                                   SmallBodyEventKind::Perihelion);
+        const auto events = ofKind(
+            FindSmallBodyEvents(body(c.body), mjd(c.from), mjd(c.to), c.theory), SmallBodyEventKind::Perihelion);
         ASSERT_EQ(events.size(), c.published.size());
         for (std::size_t i = 0; i < events.size(); ++i) {
             EXPECT_NEAR(events[i].mjd, mjd(c.published[i]), c.daysOff) << i;
@@ -126,8 +126,8 @@ TEST(SmallBodyEvents, FindsPublishedPerihelionPassages)
     }
     // Halley on its two-body orbit: the 2061 return is off by as much as the
     // planets move it, which is why the accurate positions integrate.
-    const auto twoBody = ofKind(FindSmallBodyEvents(body("1P"), mjd("2060-01-01"), mjd("2063-01-01")),
-                                SmallBodyEventKind::Perihelion);
+    const auto twoBody
+        = ofKind(FindSmallBodyEvents(body("1P"), mjd("2060-01-01"), mjd("2063-01-01")), SmallBodyEventKind::Perihelion);
     ASSERT_EQ(twoBody.size(), 1u);
     EXPECT_GT(std::fabs(twoBody[0].mjd - mjd("2061-07-28T12:00:00")), 30.0);
 }
@@ -149,7 +149,7 @@ TEST(SmallBodyEvents, FindsPublishedCloseApproaches)
         Theory theory;
         const char* from;
         double maxAu;
-        const char* only; // the body searched alone; the whole set for none
+        const char* only;                // the body searched alone; the whole set for none
         std::vector<std::string> bodies; // SmallBodyLabel of each, in time order
         std::vector<const char*> published;
         std::vector<double> distances;
@@ -157,10 +157,11 @@ TEST(SmallBodyEvents, FindsPublishedCloseApproaches)
         double auOff;
     } cases[] = {
         {Theory::Model, "2016-01-01", 0.05, nullptr, {"252P/LINEAR", "P/2016 BA14 (PANSTARRS)"},
-         {"2016-03-21T12:14:00", "2016-03-22T14:30:00"}, {0.0357, 0.0237}, 2.0 / 24.0, 0.0005},
-        {Theory::Model, "2012-01-01", 0.185, "433", {"433 Eros (A898 PA)"}, {"2012-01-31T12:00:00"}, {0.1787}, 1.5, 0.006},
+            {"2016-03-21T12:14:00", "2016-03-22T14:30:00"}, {0.0357, 0.0237}, 2.0 / 24.0, 0.0005},
+        {Theory::Model, "2012-01-01", 0.185, "433", {"433 Eros (A898 PA)"}, {"2012-01-31T12:00:00"}, {0.1787}, 1.5,
+            0.006},
         {Theory::Accurate, "2012-01-01", 0.185, "433", {"433 Eros (A898 PA)"}, {"2012-01-31T12:00:00"}, {0.1787}, 0.5,
-         0.0005},
+            0.0005},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.from) + (c.theory == Theory::Accurate ? " accurate" : " two-body"));
@@ -228,7 +229,7 @@ TEST(SmallBodyEvents, EstimatesMagnitudesFromTheFilesFigures)
         const SmallBodyElements* body;
         double r, delta, phase, magnitude;
     } cases[] = {
-        {&asteroid, 1.0, 1.0, 0.0, 3.2},                        // H is the magnitude at 1 AU, full phase
+        {&asteroid, 1.0, 1.0, 0.0, 3.2},                         // H is the magnitude at 1 AU, full phase
         {&asteroid, 2.0, 1.0, 0.0, 3.2 + 5.0 * std::log10(2.0)}, // G does not matter at full phase
         {&comet, 2.0, 1.0, 30.0, 10.0 + 10.0 * std::log10(2.0)}, // K1 = 10 where none is given; no phase law
         {&sloped, 2.0, 2.0, 0.0, 10.0 + 5.0 * std::log10(2.0) + 5.0 * std::log10(2.0)},
