@@ -100,7 +100,7 @@ std::string usage(const char* program)
             "--max-distance AU, above 0 and at most 1) of the distance between the Earth\n"
             "and each body of the set whose orbit can come that near the Earth's: the\n"
             "installed set or FILE, in time order, as close approach with the same\n"
-            "columns. The 10,867 installed bodies take a fraction of a second for ten years.\n"
+            "columns. The 10,866 installed bodies take a fraction of a second for ten years.\n"
             "\n"
             "The small bodies move on their two-body orbits from their elements' epoch,\n"
             "placed at TT = UT + delta T: far from the epoch that is rough, for close\n"
