@@ -4,15 +4,23 @@
 #include "ModelDate.h"
 #include "MoonEvents.h"
 #include "SkyEvents.h"
+#include "SmallBodyData.h"
+#include "SmallBodyEvents.h"
+#include "SmallBodyFiles.h"
+#include "SmallBodyPick.h"
 #include "ToolNumbers.h"
 #include "ToolOptions.h"
 #include "ToolOutput.h"
 #include "Bodies.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -36,6 +44,12 @@ std::string usage(const char* program)
             "       ";
     text += program;
     text += " [OPTION ...] YEAR [PLANET ...]\n"
+            "       ";
+    text += program;
+    text += " --body NAME [--elements FILE] [OPTION ...] FROM TO\n"
+            "       ";
+    text += program;
+    text += " --close-approaches [--elements FILE] [--max-distance AU] FROM TO\n"
             "Prints the oppositions and conjunctions of the planets, and the greatest\n"
             "elongations of Mercury and Venus, between two dates as CSV\n"
             "(mjd,date,planet,name,event), in time order, as the viewer's model places the\n"
@@ -68,12 +82,48 @@ std::string usage(const char* program)
             "ERFA's Moon (eraMoon98) and Earth (eraEpv00) at TT = UT + delta T, with or\n"
             "without --accurate, for the years -1999 to 3000.\n"
             "\n"
+            "With --body NAME the table is one asteroid's or comet's instead: its\n"
+            "oppositions (its geocentric longitude 180 degrees from the Sun's) and\n"
+            "perihelion passages. NAME is its number (1), name (Ceres, in any case) or\n"
+            "designation (2P, 1P/Halley), looked for in the installed JPL set of 7,099\n"
+            "asteroids and 3,768 comets, or in FILE with --elements FILE (JPL's query JSON,\n"
+            "the MPC's MPCORB or CometEls lines; a bad record is one line on standard error\n"
+            "and skipped). The planet column holds its minor planet number, empty for a\n"
+            "comet or an unnumbered body, the name column its label (1 Ceres (A801 AA)), and\n"
+            "the table has five more columns, distance_au,distance_ld,distance_km,sun_au,\n"
+            "magnitude: the distance from the Earth in AU, lunar distances (384400 km) and\n"
+            "km, from the Sun in AU, and the estimated visual magnitude, empty without H:\n"
+            "an asteroid's from H and G (G 0.15 where none is given), a comet's total one,\n"
+            "M1 + 5 log distance + K1 log r (K1 10 where none is given).\n"
+            "\n"
+            "With --close-approaches the table lists every minimum under 0.05 AU (or\n"
+            "--max-distance AU, above 0 and at most 1) of the distance between the Earth\n"
+            "and each body of the set whose orbit can come that near the Earth's: the\n"
+            "installed set or FILE, in time order, as close approach with the same\n"
+            "columns. The 10,866 installed bodies take a fraction of a second for ten years.\n"
+            "\n"
+            "The small bodies move on their two-body orbits from their elements' epoch,\n"
+            "placed at TT = UT + delta T: far from the epoch that is rough, for close\n"
+            "approaches above all, since a planet's pull moves a near-Earth body by more\n"
+            "than 0.05 AU in a few years. With --accurate each body is integrated from its\n"
+            "epoch among the Sun and the eight planets (eraPlan94) for 1000 to 3000 AD, as\n"
+            "the viewer's \"Точные положения\" integrates the selected body, and its\n"
+            "perihelion is the nearest it then comes to the Sun; for --close-approaches only\n"
+            "the bodies whose two-body paths come within 1 AU more than the limit are\n"
+            "integrated, some seconds for ten years of the installed set. The Earth is the\n"
+            "one the planets' events use: the model's, or with --accurate eraPlan94's\n"
+            "Earth-Moon barycentre, 4,700 km from the Earth's centre.\n"
+            "\n"
             "With --accurate the positions come from the planetary theories the viewer's\n"
             "\"Точные положения\" uses: ERFA's eraPlan94 for Mercury to Neptune (1000 to 3000\n"
             "AD) and libnova's Pluto (1885 to 2099), run at TT = UT + delta T; outside\n"
             "those years a planet keeps the model's position.\n"
             "\n"
             "  --accurate     positions from the planetary theories, as above\n"
+            "  --body NAME    one small body's oppositions and perihelia, as above\n"
+            "  --close-approaches  every small body's approaches to the Earth, as above\n"
+            "  --elements FILE  the small bodies of FILE instead of the installed set\n"
+            "  --max-distance AU  the limit of --close-approaches (0.05 unless given)\n"
             "  --format FORMAT  csv: commas and decimal points (the default); ssv:\n"
             "                 semicolons and decimal commas, with a UTF-8 BOM, for a Russian\n"
             "                 spreadsheet; json: an array of objects, one a line, null for an\n"
@@ -87,7 +137,8 @@ std::string usage(const char* program)
             "  --version      show the version and exit\n"
             "\n"
             "Exit status: 0 on success, 2 for a bad command line (a date that cannot be read,\n"
-            "FROM after TO, a span over 1000 years, an unknown planet or option), 1 when the\n"
+            "FROM after TO, a span over 1000 years, an unknown planet or option; an element\n"
+            "file that cannot be read, a NAME that no body or several answer to), 1 when the\n"
             "output cannot be written. The table is written as it is made.\n";
     return text;
 }
@@ -189,6 +240,145 @@ std::string shortest(double mjd)
     return text;
 }
 
+// The largest --max-distance, AU: beyond it an "approach" is any passage
+// on the Earth's side of the Sun, and the search skips little.
+constexpr double MaxApproachAu = 1.0;
+
+// Reads the small bodies of `files`, a user's element file or the default
+// set, handing each to `sink`; a bad record is one line on err, in English,
+// and skipped. False, after one line on err, when a file cannot be opened or
+// gives no body at all.
+bool readSmallBodies(const char* program, const std::vector<std::string>& files, bool defaultSet,
+                     const SmallBodySink& sink, std::ostream& err)
+{
+    std::size_t read = 0;
+    std::optional<std::string> fileFault;
+    for (const std::string& file : files) {
+        errno = 0;
+        std::error_code ignored;
+        const bool directory = std::filesystem::is_directory(file, ignored);
+        std::ifstream in;
+        if (!directory)
+            in.open(file, std::ios::binary);
+        if (directory || !in) {
+            const int error = directory ? EISDIR : errno;
+            err << program << ": cannot open '" << file << "': "
+                << (error != 0 ? std::strerror(error) : "the file cannot be read");
+            if (defaultSet)
+                err << "; the default small bodies are missing, so name an element file with --elements FILE";
+            err << '\n';
+            return false;
+        }
+        // A fault of a whole file (empty, of no known format) is said once,
+        // in the line that ends the run when no body came of it.
+        const auto onProblem = [&](SmallBodyFileProblem&& problem) {
+            const std::string text = SmallBodyProblemTextEnglish(problem);
+            if (problem.fault == SmallBodyFault::EmptyFile || problem.fault == SmallBodyFault::UnknownFormat
+                || problem.fault == SmallBodyFault::ReadFailed)
+                fileFault = text;
+            else if (!defaultSet)
+                err << program << ": " << text << '\n';
+            // The installed set's few records without elements (JPL gives
+            // one asteroid no mean anomaly) are the same on every run: they
+            // are left out without a word, as the viewer leaves them.
+        };
+        ReadSmallBodyFile(
+            in, file,
+            [&](SmallBodyElements&& body) {
+                ++read;
+                sink(std::move(body));
+            },
+            onProblem);
+    }
+    if (read == 0) {
+        err << program << ": " << (fileFault ? *fileFault : "no small body could be read") << "; no body to search\n";
+        return false;
+    }
+    if (fileFault)
+        err << program << ": " << *fileFault << '\n';
+    return true;
+}
+
+std::string listed(const std::vector<std::string>& labels)
+{
+    std::string text;
+    for (const std::string& label : labels)
+        text += (text.empty() ? "" : ", ") + label;
+    return text;
+}
+
+// The one body of the set that answers to `query`; nothing, after one line
+// on err, when none or several do.
+std::optional<SmallBodyElements> pickSmallBody(const char* program, const std::vector<std::string>& files,
+                                               bool defaultSet, const std::string& query, std::ostream& err)
+{
+    SmallBodyPicker picker(query);
+    if (!readSmallBodies(program, files, defaultSet, [&](SmallBodyElements&& body) { picker.add(std::move(body)); },
+                         err))
+        return std::nullopt;
+    const SmallBodyPick pick = picker.result();
+    const std::string set = defaultSet ? "the default set" : "'" + files.front() + "'";
+    if (pick.matches == 0) {
+        err << program << ": no body of " << set << " (" << pick.bodies << " read) answers to "
+            << QuotedArgument(query)
+            << (pick.candidates.empty() ? "; give its number, name or designation"
+                                        : "; perhaps " + listed(pick.candidates))
+            << '\n';
+        return std::nullopt;
+    }
+    if (pick.matches > 1) {
+        err << program << ": " << QuotedArgument(query) << " answers to " << pick.matches << " bodies of " << set
+            << ": " << listed(pick.candidates);
+        if (pick.matches > pick.candidates.size())
+            err << " and " << pick.matches - pick.candidates.size() << " more";
+        err << "; give the designation of one\n";
+        return std::nullopt;
+    }
+    return pick.body;
+}
+
+// What the small-body forms of the tool were asked.
+struct SmallBodyRequest {
+    std::optional<std::string> query;        // --body NAME
+    std::optional<std::string> elementsFile; // --elements FILE; the default set without
+    bool closeApproaches = false;            // --close-approaches
+    double maxAu = 0.05;                     // --max-distance, AU
+};
+
+// The rows of --body or --close-approaches, in time order; nothing, after
+// one line on err, when the set cannot be read or the body is not in it.
+std::optional<std::vector<ExportEvent>> smallBodyRows(const char* program, const SmallBodyRequest& request,
+                                                      double fromMjd, double toMjd, Theory theory, std::ostream& err)
+{
+    const bool defaultSet = !request.elementsFile;
+    const std::vector<std::string> files = defaultSet ? DefaultSmallBodyFiles()
+                                                      : std::vector<std::string> {*request.elementsFile};
+    std::vector<ExportEvent> rows;
+    if (request.query) {
+        const std::optional<SmallBodyElements> body = pickSmallBody(program, files, defaultSet, *request.query, err);
+        if (!body)
+            return std::nullopt;
+        const std::string label = SmallBodyLabel(*body);
+        for (const SmallBodyEvent& event : FindSmallBodyEvents(*body, fromMjd, toMjd, theory))
+            rows.push_back(ExportEventOf(event, label, body->number));
+        return rows;
+    }
+    // Only the bodies whose orbits come near the Earth's are kept, so that
+    // a file of a million main-belt orbits costs its reading and no more.
+    std::vector<SmallBodyElements> near;
+    if (!readSmallBodies(
+            program, files, defaultSet,
+            [&](SmallBodyElements&& body) {
+                if (CanComeNearEarth(body, request.maxAu))
+                    near.push_back(std::move(body));
+            },
+            err))
+        return std::nullopt;
+    for (const SmallBodyEvent& event : FindCloseApproaches(near, fromMjd, toMjd, request.maxAu, theory))
+        rows.push_back(ExportEventOf(event, SmallBodyLabel(near[event.body]), near[event.body].number));
+    return rows;
+}
+
 } // namespace
 
 int RunPlanetEvents(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
@@ -210,6 +400,8 @@ int RunPlanetEvents(int argc, const char* const* argv, std::ostream& out, std::o
     Theory theory = Theory::Model;
     ExportFormat format = ExportFormat::Csv;
     ExportLanguage language = ExportLanguage::English;
+    SmallBodyRequest smallBodies;
+    bool maxDistanceGiven = false;
     std::vector<std::string_view> positional;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -226,8 +418,34 @@ int RunPlanetEvents(int argc, const char* const* argv, std::ostream& out, std::o
             theory = Theory::Accurate;
             continue;
         }
-        if (const std::optional<ToolOption> option = ReadValuedOption(arg, i, argc, argv, {"--format", "--names"})) {
-            if (option->name == "--format") {
+        if (arg == "--close-approaches") {
+            smallBodies.closeApproaches = true;
+            continue;
+        }
+        if (const std::optional<ToolOption> option = ReadValuedOption(
+                arg, i, argc, argv, {"--format", "--names", "--body", "--elements", "--max-distance"})) {
+            if (option->name == "--body") {
+                if (!option->given || option->value.empty()) {
+                    err << program << ": --body takes a small body's number, name or designation\n";
+                    return UsageError;
+                }
+                smallBodies.query = std::string(option->value);
+            } else if (option->name == "--elements") {
+                if (!option->given || option->value.empty()) {
+                    err << program << ": --elements takes the name of an element file\n";
+                    return UsageError;
+                }
+                smallBodies.elementsFile = std::string(option->value);
+            } else if (option->name == "--max-distance") {
+                double au = 0.0;
+                if (!option->given || !ParseFiniteNumber(option->value, au) || !(au > 0.0 && au <= MaxApproachAu)) {
+                    err << program << ": --max-distance takes a distance in AU above 0 and at most 1, not "
+                        << QuotedArgument(option->value) << '\n';
+                    return UsageError;
+                }
+                smallBodies.maxAu = au;
+                maxDistanceGiven = true;
+            } else if (option->name == "--format") {
                 const std::optional<ExportFormat> chosen = ExportFormatByName(option->value);
                 if (!chosen || !option->given) {
                     err << program << ": --format takes csv, ssv, json or ics, not "
@@ -308,6 +526,27 @@ int RunPlanetEvents(int argc, const char* const* argv, std::ostream& out, std::o
         return UsageError;
     }
 
+    const bool smallBodyForm = smallBodies.query || smallBodies.closeApproaches;
+    if (smallBodies.query && smallBodies.closeApproaches) {
+        err << program << ": --body lists one body's events and --close-approaches every body's approaches; "
+                          "give one of them\n";
+        return UsageError;
+    }
+    if (smallBodies.elementsFile && !smallBodyForm) {
+        err << program << ": --elements FILE goes with --body NAME or --close-approaches\n";
+        return UsageError;
+    }
+    if (maxDistanceGiven && !smallBodies.closeApproaches) {
+        err << program << ": --max-distance goes with --close-approaches\n";
+        return UsageError;
+    }
+    if (smallBodyForm && positional.size() > firstPlanet) {
+        err << program << ": " << QuotedArgument(positional[firstPlanet]) << " after the dates: "
+            << (smallBodies.query ? "--body" : "--close-approaches")
+            << " lists small bodies only; ask for planets in a run of their own\n";
+        return UsageError;
+    }
+
     std::vector<int> planets;
     bool moon = false;
     for (std::size_t i = firstPlanet; i < positional.size(); ++i) {
@@ -328,11 +567,16 @@ int RunPlanetEvents(int argc, const char* const* argv, std::ostream& out, std::o
     // One row per event, in time order; the planets' before the Moon's at
     // the same instant.
     std::vector<ExportEvent> rows;
-    if (!moon || !planets.empty()) {
+    if (smallBodyForm) {
+        std::optional<std::vector<ExportEvent>> found = smallBodyRows(program, smallBodies, ends[0], ends[1], theory, err);
+        if (!found)
+            return UsageError;
+        rows = std::move(*found);
+    } else if (!moon || !planets.empty()) {
         for (const SkyEvent& event : FindSkyEvents(ends[0], ends[1], planets, theory))
             rows.push_back(ExportEventOf(event));
     }
-    if (moon) {
+    if (moon && !smallBodyForm) {
         for (const MoonEvent& event : FindMoonEvents(ends[0], ends[1]))
             rows.push_back(ExportEventOf(event));
     }
@@ -343,6 +587,7 @@ int RunPlanetEvents(int argc, const char* const* argv, std::ostream& out, std::o
     options.format = format;
     options.language = language;
     options.moonFigures = moon;
+    options.smallBodyFigures = smallBodyForm;
     options.stampMjd = nowMjd();
     EventExporter exporter(options);
     ToolOutputStream output(out, err, program);

@@ -35,6 +35,16 @@
 // bodies and events in Russian, "--names en" (the default) in English. "--"
 // ends the options. The table is written as it is made, in pieces of some
 // 64 KiB (ToolOutputStream).
+// "--body NAME" lists instead one small body's FindSmallBodyEvents, the
+// body picked by SmallBodyAnswersTo from the installed set
+// (DefaultSmallBodyFiles) or from "--elements FILE"; "--close-approaches"
+// lists FindCloseApproaches of every body of the set under 0.05 AU or
+// "--max-distance AU" (above 0, at most 1). Their rows are ExportEventOf's
+// of a small body with the columns of smallBodyFigures; a bad record of a
+// user's file is one line on err, in English, and skipped. Planets or the
+// Moon with them, the two together, --elements or --max-distance without
+// them, a file that cannot be opened or gives no body, or a NAME that no
+// body or several answer to: one line, 2.
 // "-h"/"--help" writes the usage and "--version" the version to out instead.
 // Returns 0; 2 for a bad command line (a date that cannot be read, FROM after
 // TO, a span too long, an unknown planet or option, a missing or extra

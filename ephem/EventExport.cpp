@@ -150,7 +150,17 @@ std::vector<std::string> eventColumns(const EventExportOptions& options)
         columns.insert(columns.end(), {"distance_au", "distance_mkm", "elongation_deg"});
     if (options.moonFigures)
         columns.insert(columns.end(), {"magnitude", "penumbral_magnitude", "gamma", "distance_km"});
+    if (options.smallBodyFigures)
+        columns.insert(columns.end(), {"distance_au", "distance_ld", "distance_km", "sun_au", "magnitude"});
     return columns;
+}
+
+// The row's body as the name column and the calendar name it: a small
+// body's label, or the table's name.
+std::string_view rowBodyName(const ExportEvent& event, ExportLanguage language)
+{
+    return event.body < 0 && !event.smallBody.empty() ? std::string_view(event.smallBody)
+                                                      : ExportBodyName(event.body, language);
 }
 
 } // namespace
@@ -199,10 +209,23 @@ std::string_view MoonEventText(MoonEventKind kind, ExportLanguage language)
     return {};
 }
 
+std::string_view SmallBodyEventText(SmallBodyEventKind kind, ExportLanguage language)
+{
+    const bool english = language == ExportLanguage::English;
+    switch (kind) {
+    case SmallBodyEventKind::Opposition: return SkyEventText(SkyEventKind::Opposition, language);
+    case SmallBodyEventKind::Perihelion: return english ? "perihelion" : "перигелий";
+    case SmallBodyEventKind::CloseApproach: return english ? "close approach" : "сближение с Землёй";
+    }
+    return {};
+}
+
 std::string_view ExportEventText(ExportEventKind kind, ExportLanguage language)
 {
     if (const auto* sky = std::get_if<SkyEventKind>(&kind))
         return SkyEventText(*sky, language);
+    if (const auto* small = std::get_if<SmallBodyEventKind>(&kind))
+        return SmallBodyEventText(*small, language);
     return MoonEventText(std::get<MoonEventKind>(kind), language);
 }
 
@@ -226,6 +249,19 @@ ExportEvent ExportEventOf(const MoonEvent& event)
     row.penumbralMagnitude = event.penumbralMagnitude;
     row.gamma = event.gamma;
     row.distanceKm = event.distanceKm;
+    return row;
+}
+
+ExportEvent ExportEventOf(const SmallBodyEvent& event, const std::string& label, int number)
+{
+    ExportEvent row;
+    row.mjd = event.mjd;
+    row.kind = event.kind;
+    row.earthAu = event.earthAu;
+    row.smallBody = label;
+    row.minorPlanet = number;
+    row.sunAu = event.sunAu;
+    row.visualMagnitude = event.magnitude;
     return row;
 }
 
@@ -379,7 +415,7 @@ void EventExporter::add(std::string& text, const ExportEvent& event)
         appendIcsLine(text, "DTSTAMP:" + icsTime(stamp));
         appendIcsLine(text, "DTSTART:" + icsTime(event.mjd));
         appendIcsLine(text, "DURATION:PT0S");
-        std::string summary {ExportBodyName(event.body, language)};
+        std::string summary {rowBodyName(event, language)};
         summary += ": ";
         summary += ExportEventText(event.kind, language);
         appendIcsLine(text, "SUMMARY:" + icsText(summary));
@@ -391,8 +427,13 @@ void EventExporter::add(std::string& text, const ExportEvent& event)
     m_table.beginRow(text);
     m_table.number(text, event.mjd);
     m_table.text(text, ExportDateText(event.mjd, m_options.format == ExportFormat::Ssv));
-    m_table.integer(text, event.body);
-    m_table.text(text, ExportBodyName(event.body, language));
+    if (event.body >= 0)
+        m_table.integer(text, event.body);
+    else if (event.minorPlanet > 0)
+        m_table.integer(text, event.minorPlanet);
+    else
+        m_table.text(text, "");
+    m_table.text(text, rowBodyName(event, language));
     m_table.text(text, ExportEventText(event.kind, language));
     if (m_options.distance) {
         m_table.number(text, event.earthAu, 6);
@@ -404,6 +445,13 @@ void EventExporter::add(std::string& text, const ExportEvent& event)
         m_table.number(text, event.penumbralMagnitude, 4);
         m_table.number(text, event.gamma, 4);
         m_table.number(text, event.distanceKm, 0);
+    }
+    if (m_options.smallBodyFigures) {
+        m_table.number(text, event.earthAu, 7);
+        m_table.number(text, event.earthAu * KmPerAu / KmPerLunarDistance, 3);
+        m_table.number(text, event.earthAu * KmPerAu, 0);
+        m_table.number(text, event.sunAu, 6);
+        m_table.number(text, event.visualMagnitude, 1);
     }
     m_table.endRow(text);
 }
@@ -428,7 +476,7 @@ std::string IcsUid(const ExportEvent& event)
 {
     std::string uid = std::to_string(std::llround(event.mjd * 1440.0));
     uid += '-';
-    uid += uidWord(ExportBodyName(event.body, ExportLanguage::English));
+    uid += uidWord(rowBodyName(event, ExportLanguage::English));
     uid += '-';
     uid += uidWord(ExportEventText(event.kind, ExportLanguage::English));
     uid += "@solar-system";

@@ -8,6 +8,7 @@
 
 #include "MoonEvents.h"
 #include "SkyEvents.h"
+#include "SmallBodyEvents.h"
 
 #include <limits>
 #include <optional>
@@ -30,9 +31,12 @@ std::string_view ExportBodyName(int body, ExportLanguage language);
 // window's in Russian ("противостояние", "новолуние").
 std::string_view SkyEventText(SkyEventKind kind, ExportLanguage language);
 std::string_view MoonEventText(MoonEventKind kind, ExportLanguage language);
+// A small body's: "opposition" as a planet's, "perihelion", "close
+// approach"; in Russian "противостояние", "перигелий", "сближение с Землёй".
+std::string_view SmallBodyEventText(SmallBodyEventKind kind, ExportLanguage language);
 
-// A planet's event or one of the Moon's.
-using ExportEventKind = std::variant<SkyEventKind, MoonEventKind>;
+// A planet's event, one of the Moon's or one of a small body's.
+using ExportEventKind = std::variant<SkyEventKind, MoonEventKind, SmallBodyEventKind>;
 std::string_view ExportEventText(ExportEventKind kind, ExportLanguage language);
 
 // One row of an events table: what the events window shows and
@@ -48,6 +52,10 @@ struct ExportEvent {
     double penumbralMagnitude = std::numeric_limits<double>::quiet_NaN(); // a lunar eclipse's
     double gamma = std::numeric_limits<double>::quiet_NaN();    // an eclipse's, Earth radii, signed
     double distanceKm = std::numeric_limits<double>::quiet_NaN(); // the Moon's distance, km, its MoonEvent's
+    std::string smallBody;  // a small body's name column (body -1), in every language: SmallBodyLabel's
+    int minorPlanet = 0;    // a small body's minor planet number, its planet column; 0 for none (empty)
+    double sunAu = std::numeric_limits<double>::quiet_NaN();           // a small body's distance from the Sun, AU
+    double visualMagnitude = std::numeric_limits<double>::quiet_NaN(); // a small body's estimated magnitude
 };
 
 // The row of a planet's event (the distance and elongation left NaN for the
@@ -55,6 +63,9 @@ struct ExportEvent {
 // AU from its km.
 ExportEvent ExportEventOf(const SkyEvent& event);
 ExportEvent ExportEventOf(const MoonEvent& event);
+// The row of a small body's event, the body named `label` (SmallBodyLabel)
+// with minor planet number `number` (0 for none), with its figures.
+ExportEvent ExportEventOf(const SmallBodyEvent& event, const std::string& label, int number);
 
 enum class ExportFormat {
     Csv,  // comma, decimal point; no BOM
@@ -114,6 +125,8 @@ struct EventExportOptions {
     ExportLanguage language = ExportLanguage::English; // of the names and event texts
     bool distance = false;    // the columns distance_au, distance_mkm, elongation_deg
     bool moonFigures = false; // the columns magnitude, penumbral_magnitude, gamma, distance_km
+    bool smallBodyFigures = false; // the columns distance_au, distance_ld, distance_km, sun_au,
+                                   // magnitude, for a small body's rows; not with the two above
     double stampMjd = std::numeric_limits<double>::quiet_NaN(); // when the file is made (MJD, UT):
                                                                 // iCalendar's DTSTAMP; NaN takes
                                                                 // each event's own instant
@@ -124,6 +137,10 @@ struct EventExportOptions {
 // form, the date to the second (ExportDateText), the body's number and name,
 // the event's text; distance_au to 6 decimals, distance_mkm (million km) to 3,
 // elongation_deg to 3, the Moon's figures to 4 and its distance_km whole.
+// A small body's rows: the planet column its minor planet number or empty,
+// the name its label; distance_au to 7 decimals, distance_ld (lunar
+// distances, KmPerLunarDistance) to 3, distance_km whole, sun_au to 6 and
+// the magnitude to 1.
 // In iCalendar each event is a VEVENT of no duration (DURATION:PT0S) at its
 // instant to the second in UTC in the proleptic Gregorian calendar, with UID
 // "<MJD in whole minutes>-<English body name>-<English event text>@solar-system"

@@ -280,3 +280,48 @@ TEST(EventExport, CalendarParsesInLibicalWithStableUidsAndUtcTimes)
     EXPECT_FALSE(IcsCanWrite(*ParseModelDate("0000-12-31")));
     EXPECT_TRUE(IcsCanWrite(*ParseModelDate("0001-01-03")));
 }
+
+// A small body's rows: its number in the planet column, or none for a
+// comet; its label as the name in every language, quoted where it holds the
+// separator; its figures; and in a calendar a UID of its own.
+TEST(EventExport, WritesASmallBodysRowsWithItsLabelAndFigures)
+{
+    SmallBodyEvent opposition;
+    opposition.mjd = 60299.89653253555; // 2023-12-21T21:31:00
+    opposition.kind = SmallBodyEventKind::Opposition;
+    opposition.earthAu = 1.5801704;
+    opposition.sunAu = 2.563137;
+    opposition.magnitude = 6.43;
+    SmallBodyEvent approach;
+    approach.mjd = 57469.64587831497;
+    approach.kind = SmallBodyEventKind::CloseApproach;
+    approach.earthAu = 0.0236533;
+    approach.sunAu = 1.013473;
+    const std::vector<ExportEvent> rows {ExportEventOf(opposition, "4 Vesta (A807 FA)", 4),
+                                         ExportEventOf(approach, "P/2016 BA14 (PANSTARRS)", 0)};
+    EventExportOptions options;
+    options.smallBodyFigures = true;
+    EXPECT_EQ(ExportEvents(rows, options),
+              "mjd,date,planet,name,event,distance_au,distance_ld,distance_km,sun_au,magnitude\n"
+              "60299.89653253555,2023-12-21T21:31:00,4,4 Vesta (A807 FA),opposition,1.5801704,614.959,236390127,"
+              "2.563137,6.4\n"
+              "57469.64587831497,2016-03-22T15:30:04,,P/2016 BA14 (PANSTARRS),close approach,0.0236533,9.205,"
+              "3538483,1.013473,\n");
+    options.format = ExportFormat::Ssv;
+    options.language = ExportLanguage::Russian;
+    const std::vector<std::string> ssv = splitLines(ExportEvents(rows, options));
+    ASSERT_EQ(ssv.size(), 3u);
+    EXPECT_EQ(ssv[2], "57469,64587831497;2016-03-22 15:30:04;;P/2016 BA14 (PANSTARRS);сближение с Землёй;0,0236533;"
+                      "9,205;3538483;1,013473;");
+    EXPECT_EQ(SmallBodyEventText(SmallBodyEventKind::Perihelion, ExportLanguage::Russian), "перигелий");
+    EXPECT_EQ(SmallBodyEventText(SmallBodyEventKind::Perihelion, ExportLanguage::English), "perihelion");
+
+    options.format = ExportFormat::Ics;
+    icalcomponent* calendar = icalparser_parse_string(ExportEvents(rows, options).c_str());
+    ASSERT_NE(calendar, nullptr);
+    icalcomponent* first = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(icalcomponent_get_summary(first), "4 Vesta (A807 FA): противостояние");
+    EXPECT_STREQ(icalcomponent_get_uid(first), "86831851-4-vesta-(a807-fa)-opposition@solar-system");
+    icalcomponent_free(calendar);
+}

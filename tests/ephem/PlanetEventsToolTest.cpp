@@ -6,8 +6,12 @@
 #include "ModelDate.h"
 #include "MoonEvents.h"
 #include "SkyEvents.h"
+#include "SmallBodyData.h"
+#include "SmallBodyEvents.h"
+#include "SmallBodyPick.h"
 #include "ToolRun.h"
 #include "UEphem.h"
+#include "BodyInfo.h"
 
 #include "EventExport.h"
 
@@ -19,6 +23,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <set>
@@ -440,4 +445,126 @@ TEST(PlanetEventsTool, HelpAndVersionGoToStandardOutput)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind("planet-events ", 0), 0u);
     EXPECT_EQ(run.out.find('\n'), run.out.size() - 1);
+}
+
+namespace {
+
+// The body of the installed set that answers to `query`.
+SmallBodyElements installedBody(const std::string& query)
+{
+    for (const SmallBodyElements& body : LoadSmallBodyFiles(DefaultSmallBodyFiles()).bodies) {
+        if (SmallBodyAnswersTo(body, query))
+            return body;
+    }
+    ADD_FAILURE() << query << " is not installed";
+    return {};
+}
+
+} // namespace
+
+// --body NAME on the installed set: the finder's oppositions and perihelia
+// of that body, its number in the planet column and its label as the name,
+// with its figures; in Russian and as JSON the same rows.
+TEST(PlanetEventsTool, ListsASmallBodysOppositionsAndPerihelia)
+{
+    const SmallBodyElements vesta = installedBody("Vesta");
+    const double from = *ParseModelDate("2018-01-01");
+    const double to = *ParseModelDate("2024-01-01");
+    const ToolRun run = runTool({"--body", "vesta", "2018-01-01", "2024-01-01"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    const std::vector<std::string> lines = split(run.out, '\n');
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "mjd,date,planet,name,event,distance_au,distance_ld,distance_km,sun_au,magnitude");
+    const std::vector<SmallBodyEvent> found = FindSmallBodyEvents(vesta, from, to);
+    ASSERT_EQ(lines.size(), 1 + found.size());
+    ASSERT_GE(found.size(), 6u); // four oppositions and two perihelia at least
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        SCOPED_TRACE(lines[i + 1]);
+        const std::vector<std::string> fields = split(lines[i + 1], ',');
+        ASSERT_EQ(fields.size(), 10u);
+        EXPECT_EQ(std::strtod(fields[0].c_str(), nullptr), found[i].mjd);
+        EXPECT_EQ(fields[2], "4");
+        EXPECT_EQ(fields[3], "4 Vesta (A807 FA)");
+        EXPECT_EQ(fields[4], found[i].kind == SmallBodyEventKind::Opposition ? "opposition" : "perihelion");
+        EXPECT_NEAR(std::strtod(fields[5].c_str(), nullptr), found[i].earthAu, 1e-7);
+        EXPECT_NEAR(std::strtod(fields[7].c_str(), nullptr), found[i].earthAu * KmPerAu, 0.5);
+        EXPECT_NEAR(std::strtod(fields[9].c_str(), nullptr), found[i].magnitude, 0.05);
+    }
+    const ToolRun russian = runTool({"--body", "4", "--names", "ru", "2018-01-01", "2024-01-01"});
+    EXPECT_NE(russian.out.find(",4 Vesta (A807 FA),противостояние,"), std::string::npos) << russian.out;
+    EXPECT_NE(russian.out.find(",перигелий,"), std::string::npos) << russian.out;
+    const nlohmann::json json
+        = nlohmann::json::parse(runTool({"--format", "json", "--body", "Vesta", "2018-01-01", "2024-01-01"}).out);
+    ASSERT_EQ(json.size(), found.size());
+    EXPECT_EQ(json[0].at("planet").get<int>(), 4);
+    // A comet has no number: the column is empty, and JSON's field an empty text.
+    const ToolRun halley = runTool({"--body", "1P", "--accurate", "2061"});
+    ASSERT_EQ(halley.status, 0) << halley.err;
+    EXPECT_NE(halley.out.find(",,1P/Halley,perihelion,"), std::string::npos) << halley.out;
+}
+
+// --close-approaches: every approach under the limit of the set's bodies in
+// time order, with their labels; --elements takes a user's file instead of
+// the installed set and --max-distance widens the limit.
+TEST(PlanetEventsTool, ListsCloseApproachesOfTheSetOrOfAFile)
+{
+    const ToolRun run = runTool({"--close-approaches", "2016"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = split(run.out, '\n');
+    ASSERT_EQ(lines.size(), 3u) << run.out;
+    EXPECT_EQ(split(lines[1], ',')[3], "252P/LINEAR");
+    EXPECT_NE(lines[2].find(",,P/2016 BA14 (PANSTARRS),close approach,0.0236"), std::string::npos) << lines[2];
+
+    // Eros alone in a JPL file of the user's (its row of the installed set):
+    // 0.18 AU away, beyond the default limit, inside a wider one.
+    const std::string file = ::testing::TempDir() + "eros.json";
+    {
+        std::ofstream out(file);
+        out << R"json({"signature":{"source":"NASA/JPL SBDB (Small-Body DataBase) Query API","version":"1.0"},)json"
+               R"json("fields":["full_name","neo","H","G","diameter","extent","albedo","rot_per","orbit_id","epoch_mjd",)json"
+               R"json("e","a","q","i","om","w","ma","per_y","moid","class"],"data":[["   433 Eros (A898 PA)","Y",)json"
+               R"json("10.31","0.46","16.84","34.4x11.2x11.2","0.25","5.27","659","59800",".2227328427416296",)json"
+               R"json("1.4581505451557","1.133372529087914","10.82795835269297","304.2910556026917",)json"
+               R"json("178.9325148860407","358.8212586092838","1.76080697174514",".150418","AMO"]]})json";
+    }
+    EXPECT_EQ(runTool({"--close-approaches", "--elements", file.c_str(), "2012"}).out,
+              "mjd,date,planet,name,event,distance_au,distance_ld,distance_km,sun_au,magnitude\n");
+    const ToolRun eros
+        = runTool({"--close-approaches", "--elements", file.c_str(), "--max-distance", "0.2", "--accurate", "2012"});
+    ASSERT_EQ(eros.status, 0) << eros.err;
+    const std::vector<std::string> erosLines = split(eros.out, '\n');
+    ASSERT_EQ(erosLines.size(), 2u) << eros.out;
+    EXPECT_NE(erosLines[1].find(",433,433 Eros (A898 PA),close approach,0.178"), std::string::npos) << erosLines[1];
+    EXPECT_EQ(split(erosLines[1], ',')[1].substr(0, 10), "2012-01-31");
+}
+
+TEST(PlanetEventsTool, RefusesABadSmallBodyCommandLineWithOneLineAndStatusTwo)
+{
+    const std::string missing = ::testing::TempDir() + "no-such-elements.json";
+    const struct {
+        std::vector<const char*> args;
+        const char* says;
+    } cases[] = {
+        {{"--body", "Ceres", "--close-approaches", "2027"}, "give one of them"},
+        {{"--elements", "x.json", "2027"}, "--elements FILE goes with"},
+        {{"--max-distance", "0.1", "2027"}, "--max-distance goes with --close-approaches"},
+        {{"--close-approaches", "--max-distance", "0", "2027"}, "above 0 and at most 1"},
+        {{"--close-approaches", "--max-distance", "1.5", "2027"}, "above 0 and at most 1"},
+        {{"--close-approaches", "--max-distance", "near", "2027"}, "not 'near'"},
+        {{"--body", "Ceres", "2027", "mars"}, "lists small bodies only"},
+        {{"--body", "Ceres", "2027-01-01", "2028-01-01", "moon"}, "lists small bodies only"},
+        {{"--body", "no such body", "2027"}, "answers to 'no such body'"},
+        {{"--body", "halley", "2027"}, "2688 Halley (1982 HG1), 1P/Halley; give the designation of one"},
+        {{"--body", "Ceres", "--elements", missing.c_str(), "2027"}, "cannot open"},
+        {{"--body", "", "2027"}, "--body takes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const ToolRun run = runTool(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
 }
