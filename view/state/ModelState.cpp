@@ -2,6 +2,7 @@
 
 #include "Bodies.h"
 #include "DeltaT.h"
+#include "SmallBodyPoints.h"
 
 #include <cmath>
 #include <cstddef>
@@ -78,6 +79,9 @@ void TModelState::placeSmallBodies()
 {
     if (m_smallBodiesShown || m_selectedSmallBody >= 0)
         m_smallBodies.Positions(TtFromUt(m_modelTime), m_smallBodyPositions);
+    // Hidden points are not drawn; they take the positions when shown.
+    if (m_smallBodiesShown)
+        model::PlaceSmallBodies(*m_scene.SmallBodies, m_smallBodyPositions);
 }
 
 SmallBodyCatalog::AddResult TModelState::AddSmallBodies(std::vector<SmallBodyElements>&& bodies)
@@ -85,6 +89,7 @@ SmallBodyCatalog::AddResult TModelState::AddSmallBodies(std::vector<SmallBodyEle
     const auto result = m_smallBodies.Add(std::move(bodies));
     if (result.added + result.replaced == 0)
         return result;
+    model::ColourSmallBodies(*m_scene.SmallBodies, m_smallBodies);
     placeSmallBodies();
     emit smallBodiesChanged();
     if (m_smallBodiesShown)
@@ -97,6 +102,7 @@ void TModelState::setSmallBodiesShown(bool on)
     if (on == m_smallBodiesShown)
         return;
     m_smallBodiesShown = on;
+    m_scene.SmallBodies->Visible = on;
     placeSmallBodies();
     emit smallBodiesShownChanged(on);
     emit sceneChanged();
