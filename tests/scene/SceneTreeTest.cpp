@@ -132,7 +132,8 @@ TEST(SolarScene, EveryBodyOfTheTableHasItsNodes)
         EXPECT_EQ(orbit->Name, "Lines" + number);
         EXPECT_EQ(orbit, s.Lines[k]);
     }
-    EXPECT_EQ(s.dcSynSustem->children().size(), std::size_t(BodyCount) + 1) << "the holders and dcOrbit";
+    EXPECT_EQ(s.dcSynSustem->children().size(), std::size_t(BodyCount) + 2)
+        << "the holders, dcOrbit and the small bodies' points";
     EXPECT_EQ(s.dcOrbit->children().size(), std::size_t(orbits));
 }
 
