@@ -130,8 +130,8 @@ private slots:
                 if (!sameColor(pixel(image, x, y), trojan, 0))
                     continue;
                 const glm::vec2 centre(float(x) + 0.5f, float(y) + 0.5f);
-                (std::abs(centre.x - at.x) <= ratio + 0.5f && std::abs(centre.y - at.y) <= ratio + 0.5f ? inside
-                                                                                                          : elsewhere)++;
+                const bool near = std::abs(centre.x - at.x) <= ratio + 0.5f && std::abs(centre.y - at.y) <= ratio + 0.5f;
+                ++(near ? inside : elsewhere);
             }
         }
         QCOMPARE(inside, int(std::lround(4.0f * ratio * ratio)));
