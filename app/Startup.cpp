@@ -7,6 +7,7 @@
 #include "ModelDate.h"
 #include "ModelState.h"
 #include "NumberParsing.h"
+#include "SmallBodyPoints.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -81,6 +82,11 @@ void ConnectDateWindow(TForm1& form1, DateWindow& dateWindow)
 void ConnectHelpWindow(TForm1& form1, HelpWindow& helpWindow)
 {
     helpWindow.setActions(form1.actions());
+    QList<std::pair<QColor, QString>> legend;
+    for (const model::SmallBodyLook& look : model::SmallBodyLooks)
+        legend.append({QColor(look.rgb[0], look.rgb[1], look.rgb[2]),
+                       QString::fromUtf8(look.legend.data(), qsizetype(look.legend.size()))});
+    helpWindow.setSmallBodyLegend(legend);
     QObject::connect(&form1, &TForm1::helpRequested, &helpWindow, &HelpWindow::showHelp);
 }
 

@@ -958,13 +958,13 @@ void runMoving(ScreenWatch& screen, const Programs& p, int rounds)
     }
 }
 
-// What the names, the accurate positions, the Moon and the date on the view
-// add to a playing frame: the viewer plays its start-up scene plain, with the
-// names on (F4), with the accurate positions on (F8), with the Moon and its
-// path shown (F9) and with the date on the view (Ctrl+D), one after the
-// other in each round. Each
-// ratio is the median of the rounds' own, taken against the plain viewer of
-// the same round.
+// What the names, the accurate positions, the Moon, the date on the view and
+// the small bodies add to a playing frame: the viewer plays its start-up
+// scene plain, with the names on (F4), with the accurate positions on (F8),
+// with the Moon and its path shown (F9), with the date on the view (Ctrl+D)
+// and with every loaded small body shown (F12), one after the other in each
+// round. Each ratio is the median of the rounds' own, taken against the
+// plain viewer of the same round.
 void runFeatures(ScreenWatch& screen, const Programs& p, int rounds)
 {
     struct Feature {
@@ -976,7 +976,8 @@ void runFeatures(ScreenWatch& screen, const Programs& p, int rounds)
                                      {"names (F4)", XK_F4},
                                      {"accurate positions (F8)", XK_F8},
                                      {"the Moon (F9)", XK_F9},
-                                     {"the date on the view (Ctrl+D)", XK_d, true}};
+                                     {"the date on the view (Ctrl+D)", XK_d, true},
+                                     {"small bodies (F12)", XK_F12}};
     constexpr std::size_t kN = std::size(kFeatures);
     for (const Size view : {kStartSize, kLargeSize}) {
         std::vector<double> cpu[kN];

@@ -1,10 +1,19 @@
 // Cost of the integrated small-body positions: a frame's position read from
 // a trajectory already integrated, a year of new integration, and one fresh
 // integration over a decade, for Ceres from its JPL elements of 2022-08-09.
+// Then what showing the whole default set adds to a frame: every body's
+// two-body position, and the frame's record that compares the points with
+// the last frame's.
 
+#include "FrameRecord.h"
+#include "SmallBodyData.h"
 #include "SmallBodyIntegration.h"
+#include "SmallBodyPoints.h"
+#include "SolarScene.h"
 
 #include <benchmark/benchmark.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -67,8 +76,55 @@ void BM_IntegratedStateDecade(benchmark::State& state)
     }
 }
 
+// The default set, read once for every benchmark that needs it.
+const SmallBodyCatalog& defaultSet()
+{
+    static const SmallBodyCatalog catalogue = [] {
+        SmallBodyCatalog c;
+        c.Add(LoadSmallBodyFiles(DefaultSmallBodyFiles()).bodies);
+        if (c.Empty())
+            throw std::runtime_error("no default small bodies: run from the build tree or set SOLAR_SYSTEM_DATA_DIR");
+        return c;
+    }();
+    return catalogue;
+}
+
+// A playing model's frame: every default body moved a day on.
+void BM_DefaultSetPositions(benchmark::State& state)
+{
+    const SmallBodyCatalog& catalogue = defaultSet();
+    std::vector<float> xyz;
+    double mjd = 51544.0;
+    for (auto _ : state) {
+        mjd += 1.0;
+        catalogue.Positions(mjd, xyz);
+        benchmark::DoNotOptimize(xyz.data());
+    }
+    state.counters["bodies"] = double(catalogue.Size());
+}
+
+// The frame's record of the start-up scene with the default set shown: what
+// tells a frame whose points moved from one where nothing did.
+void BM_DefaultSetFrameRecord(benchmark::State& state)
+{
+    const SmallBodyCatalog& catalogue = defaultSet();
+    scene::TSolarScene s = scene::BuildSolarScene();
+    std::vector<float> xyz;
+    catalogue.Positions(51544.0, xyz);
+    model::ColourSmallBodies(*s.SmallBodies, catalogue);
+    model::PlaceSmallBodies(*s.SmallBodies, xyz);
+    s.SmallBodies->Visible = state.range(0) != 0;
+    const scene::FrameRecord last = scene::FrameRecord::Take(*s.ObjectRoot, *s.GLCamera1, 637, 583, 637, 583);
+    for (auto _ : state) {
+        const scene::FrameRecord next = scene::FrameRecord::Take(*s.ObjectRoot, *s.GLCamera1, 637, 583, 637, 583);
+        benchmark::DoNotOptimize(last.ChangedRegions(next));
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_DefaultSetPositions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefaultSetFrameRecord)->Arg(0)->Arg(1)->ArgName("shown")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TrajectoryFrame)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_TrajectoryYearAhead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IntegratedStateDecade)->Unit(benchmark::kMillisecond);

@@ -74,6 +74,10 @@ void TForm1::createActions()
     connect(ActionDateOnView, &QAction::toggled, this, &TForm1::SetDateShown);
     connect(m_state.get(), &TModelState::modelTimeChanged, this, &TForm1::showDateOnView);
     connect(m_state.get(), &TModelState::theoryChanged, this, &TForm1::showDateOnView);
+    ActionSmallBodies = inMenu("Малые тела", Qt::Key_F12);
+    ActionSmallBodies->setCheckable(true);
+    connect(ActionSmallBodies, &QAction::toggled, this, &TForm1::SetSmallBodiesShown);
+    connect(m_state.get(), &TModelState::smallBodiesShownChanged, ActionSmallBodies, &QAction::setChecked);
 
     // The time keys.
     const auto timeKey = [this, action](const char* text, const QKeySequence& keys, auto slot) {
@@ -135,7 +139,7 @@ QList<QAction*> TForm1::WindowActions() const
     return {ActionHelp,     ActionInfo,      ActionEvents,     ActionLabels,  m_dateAction,      ActionTopView,
             ActionStartView, ActionAccurate, ActionFullScreen, ActionSnapshot, ActionPlay,        ActionReverse,
             ActionSlower,   ActionFaster,    ActionStepForward, ActionStepBack, ActionMoon,
-            ActionFind, ActionLargeLabels, ActionDateOnView};
+            ActionFind, ActionLargeLabels, ActionDateOnView, ActionSmallBodies};
 }
 
 LatinKeyActions TForm1::latinKeyActions() const

@@ -321,6 +321,11 @@ void TForm1::SetMoonShown(bool on)
     m_state->setMoonShown(on);
 }
 
+void TForm1::SetSmallBodiesShown(bool on)
+{
+    m_state->setSmallBodiesShown(on);
+}
+
 void TForm1::SaveSnapshot()
 {
     // The picture is the one on screen as the user asks for it, pixel for

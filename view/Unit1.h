@@ -166,6 +166,7 @@ public:
     // alone: the other windows type digits into their fields.
     QList<QAction*> BodyKeyActions;
     QAction* ActionDateOnView = nullptr; // "Дата на виде", Ctrl+D, checkable, off
+    QAction* ActionSmallBodies = nullptr; // "Малые тела", F12, checkable, off
     // The commands that act from every window of the program, added to the
     // others as well: the F keys, Ctrl+S, Ctrl+D and the time keys.
     QList<QAction*> WindowActions() const;
@@ -192,6 +193,10 @@ public:
     // the view, a snapshot's picture included. Keeps ActionDateOnView's
     // check in step.
     void SetDateShown(bool on);
+    // Every loaded asteroid and comet as a point coloured by its class, at
+    // its two-body position for the model date. Keeps ActionSmallBodies's
+    // check in step.
+    void SetSmallBodiesShown(bool on);
     // The text written there: "2027-02-19 14:45 UT, модель".
     static QString DateOnViewText(double mjd, Theory theory);
     // The theory the planets and orbits are drawn from; the model at start.

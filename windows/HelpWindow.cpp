@@ -45,6 +45,11 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent)
     // out, and again whenever the window is resized.
     Table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
+    SmallBodies = new QLabel(this);
+    SmallBodies->setWordWrap(true);
+    SmallBodies->setTextFormat(Qt::RichText);
+    SmallBodies->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     About = new QLabel(this);
     About->setWordWrap(true);
     About->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -55,6 +60,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Table);
+    layout->addWidget(SmallBodies);
     layout->addWidget(About);
     layout->addWidget(buttons);
     // Room for every row at the usual font, as far as the screen allows.
@@ -74,6 +80,11 @@ void HelpWindow::setActions(const QList<QAction*>& actions)
 void HelpWindow::setAccuracyReportPath(const QString& path)
 {
     m_accuracyReportPath = path;
+}
+
+void HelpWindow::setSmallBodyLegend(const QList<std::pair<QColor, QString>>& legend)
+{
+    m_smallBodyLegend = legend;
 }
 
 void HelpWindow::showHelp()
@@ -99,7 +110,19 @@ void HelpWindow::fill()
     Table->resizeColumnToContents(0);
     Table->setColumnWidth(0, Table->columnWidth(0) + 16);
 
-    About->setText(QStringLiteral("Клавиши действуют, пока главное окно активно; F1–F11, Shift+F4, Ctrl+S, Ctrl+D, Ctrl+F и "
+    // A square of each class's colour before its name, as the points show it.
+    QStringList classes;
+    for (const auto& [colour, name] : std::as_const(m_smallBodyLegend))
+        classes.append(QStringLiteral("<span style=\"color:%1\">■</span>&nbsp;%2")
+                           .arg(colour.name(), name.toHtmlEscaped()));
+    SmallBodies->setText(
+        QStringLiteral("Малые тела (F12) — точки, цвет по классу: %1. Каждое движется по двухтельной орбите "
+                       "от эпохи своих элементов; только выбранное тело при «Точных положениях» (F8) "
+                       "считается численно, с притяжением Солнца и восьми планет.")
+            .arg(classes.join(QStringLiteral(", "))));
+    SmallBodies->setVisible(!m_smallBodyLegend.isEmpty());
+
+    About->setText(QStringLiteral("Клавиши действуют, пока главное окно активно; F1–F12, Shift+F4, Ctrl+S, Ctrl+D, Ctrl+F и "
                                   "клавиши времени — и в других окнах программы. Буквы — без Shift, при любой "
                                   "раскладке.\nЛуна (F9) стоит в своём настоящем направлении от Земли, "
                                   "на настоящем расстоянии, умноженном на max(1, F / 20), где F — множитель "

@@ -5,6 +5,7 @@
 // time it opens, so an action added to the main window shows itself here. It
 // knows nothing of that window.
 
+#include <QColor>
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -31,17 +32,22 @@ public:
     void setActions(const QList<QAction*>& actions);
     // The accuracy report's file as installed.
     void setAccuracyReportPath(const QString& path);
+    // The small bodies' colours and what each stands for ("главный пояс"),
+    // in the order the legend lists them.
+    void setSmallBodyLegend(const QList<std::pair<QColor, QString>>& legend);
 
     // Lists the mouse and the actions as they are now and shows the window
     // in front. Not modal; closing it only hides it.
     void showHelp();
 
     QTableWidget* Table = nullptr; // input, then what it does
+    QLabel* SmallBodies = nullptr; // what the small bodies' colours are and how they move
     QLabel* About = nullptr;       // version and accuracy report
 
 private:
     QList<QPointer<QAction>> m_actions;
     QString m_accuracyReportPath;
+    QList<std::pair<QColor, QString>> m_smallBodyLegend;
 
     void fill();
 };

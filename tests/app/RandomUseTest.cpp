@@ -10,7 +10,7 @@
 // of the span's start chosen from, its export dialog opened by its button or
 // Ctrl+E and left by Escape, and a random row activated, the accurate positions switched by F8 or the menu, the
 // Moon switched by F9 and clicked like any body, the date on the view
-// switched by Ctrl+D, and
+// switched by Ctrl+D, the default small bodies switched by F12, and
 // the information window opened by F2 or the menu, now and then with a small body selected, copied from, minimised and
 // closed while the model plays and bodies are clicked, the find window
 // opened by Ctrl+F or the menu with names good and bad typed, pasted, chosen
@@ -272,6 +272,8 @@ private:
                 input::key(&form1(), Qt::Key_F9); // the Moon on or off
             } else if (chance(0.04)) {
                 input::key(&form1(), Qt::Key_D, {}, Qt::ControlModifier); // the date on the view on or off
+            } else if (chance(0.04)) {
+                input::key(&form1(), Qt::Key_F12); // the small bodies on or off
             } else if (chance(0.08)) {
                 // The view from above, the start-up view, Escape, and full
                 // screen on and at once off again by F11 or Escape: the test's
@@ -431,6 +433,7 @@ private:
             {Qt::Key_F, Qt::ControlModifier, ""},
             {Qt::Key_F4, Qt::ShiftModifier, ""},
             {Qt::Key_D, Qt::ControlModifier, ""},
+            {Qt::Key_F12, {}, ""},
         };
         const auto& k = keys[uniform(0, int(std::size(keys)) - 1)];
         input::key(widget, k.key, QString::fromLatin1(k.text), k.mods);
@@ -799,6 +802,10 @@ private:
         for (int tries = 0; tries < 5 && form1().ActionDateOnView->isChecked(); ++tries)
             keyOnMain(Qt::Key_D, Qt::ControlModifier);
         QVERIFY(!form1().ActionDateOnView->isChecked());
+        for (int tries = 0; tries < 5 && form1().ActionSmallBodies->isChecked(); ++tries)
+            keyOnMain(Qt::Key_F12);
+        QVERIFY(!form1().ActionSmallBodies->isChecked());
+        QVERIFY(!form1().State().SmallBodiesShown());
 
         scene::TSolarScene& s = form1().State().Scene();
         s.GLCamera1->Position = {11, 11, 11};
@@ -838,6 +845,9 @@ private slots:
         }
 
         w = CreateApplicationWindows();
+        // The default small bodies, so that F12 has thousands of points to show.
+        form1().State().AddSmallBodies(LoadSmallBodyFiles(DefaultSmallBodyFiles()).bodies);
+        QVERIFY(form1().State().SmallBodies().Size() > 10000);
         int datesChosen = 0;
         int eventsChosen = 0;
         connect(w.DateForm.get(), &DateWindow::dateChosen, this, [&datesChosen] { ++datesChosen; });

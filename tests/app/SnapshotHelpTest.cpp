@@ -8,6 +8,7 @@
 #include "GLSceneViewer.h"
 #include "HelpWindow.h"
 #include "ModelDate.h"
+#include "SmallBodyPoints.h"
 #include "Snapshot.h"
 #include "Startup.h"
 #include "TestWindows.h"
@@ -402,6 +403,24 @@ private slots:
         QVERIFY(helpRows().contains(std::pair<QString, QString>{"F1", "Справка (другая)"}));
         input::key(&help(), Qt::Key_Escape);
         QVERIFY(!help().isVisible());
+    }
+
+    // The legend of the small bodies' points: each class's colour before its
+    // name, as the points are drawn, and how they move.
+    void helpShowsWhatTheSmallBodiesColoursAre()
+    {
+        openHelp(false);
+        const QString legend = help().SmallBodies->text();
+        QVERIFY(help().SmallBodies->isVisible());
+        for (const model::SmallBodyLook& look : model::SmallBodyLooks) {
+            const QString entry = QStringLiteral("color:%1\">■</span>&nbsp;%2")
+                                      .arg(QColor(look.rgb[0], look.rgb[1], look.rgb[2]).name(),
+                                           QString::fromUtf8(look.legend.data(), qsizetype(look.legend.size())));
+            QVERIFY2(legend.contains(entry), qPrintable(entry + QStringLiteral(" in ") + legend));
+        }
+        QVERIFY2(legend.contains(QStringLiteral("F12")) && legend.contains(QStringLiteral("двухтельной орбите")),
+                 qPrintable(legend));
+        input::key(&help(), Qt::Key_Escape);
     }
 
     void theReadmeAndTheManualPageNameEveryKey()

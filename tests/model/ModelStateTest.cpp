@@ -5,6 +5,7 @@
 #include "DeltaT.h"
 #include "Moon.h"
 #include "SmallBodyIntegration.h"
+#include "SmallBodyPoints.h"
 
 #include <QSignalSpy>
 
@@ -415,4 +416,57 @@ TEST(ModelState, OnlyTheSelectedSmallBodyIsIntegratedAndOnlyWithAccuratePosition
 
     s.state.setTheory(Theory::Model);
     check({}, "the model's positions again");
+// The points the view draws for the small bodies: coloured by class as the
+// catalogue grows, placed at the model date whenever they are shown, never
+// left where an earlier date had them, and hidden with the switch.
+TEST(ModelState, TheSmallBodiesPointsFollowTheCatalogueTheSwitchAndTheDate)
+{
+    const auto body = [](SmallBodyClass kind, int number, double q, double e) {
+        SmallBodyElements b;
+        b.kind = kind;
+        b.number = number;
+        b.epochMjd = 59800.0;
+        b.q = q;
+        b.e = e;
+        b.iDeg = 10.0;
+        b.nodeDeg = 80.0;
+        b.periDeg = 73.0;
+        b.meanAnomalyDeg = 30.0 * number;
+        return b;
+    };
+    const auto rgb = [](SmallBodyClass kind) {
+        const auto& c = model::SmallBodyLookOf(kind).rgb;
+        return std::vector<std::uint8_t>(c.begin(), c.end());
+    };
+    Started s;
+    const scene::TPoints& points = *s.state.Scene().SmallBodies;
+    s.state.AddSmallBodies({body(SmallBodyClass::MainBelt, 1, 2.55, 0.079), body(SmallBodyClass::Trojan, 2, 4.9, 0.1)});
+    std::vector<std::uint8_t> colours = rgb(SmallBodyClass::MainBelt);
+    for (const std::uint8_t c : rgb(SmallBodyClass::Trojan))
+        colours.push_back(c);
+    EXPECT_EQ(points.Colors, colours);
+    EXPECT_FALSE(points.Visible);
+
+    s.state.setSmallBodiesShown(true);
+    EXPECT_TRUE(points.Visible);
+    ASSERT_EQ(points.Positions.size(), 6u);
+    EXPECT_EQ(points.Positions, s.state.SmallBodyPositions());
+    const std::vector<float> first = points.Positions;
+    s.state.Advance();
+    EXPECT_NE(points.Positions, first);
+    EXPECT_EQ(points.Positions, s.state.SmallBodyPositions());
+
+    s.state.setSmallBodiesShown(false);
+    EXPECT_FALSE(points.Visible);
+    s.state.setModelTime(s.state.ModelTime() + 400.0);
+    s.state.setSmallBodiesShown(true);
+    std::vector<float> now;
+    s.state.SmallBodies().Positions(TtFromUt(s.state.ModelTime()), now);
+    EXPECT_EQ(points.Positions, now) << "shown again, at the date the model has now";
+
+    s.state.AddSmallBodies({body(SmallBodyClass::Comet, 3, 0.6, 0.97)});
+    for (const std::uint8_t c : rgb(SmallBodyClass::Comet))
+        colours.push_back(c);
+    EXPECT_EQ(points.Colors, colours);
+    EXPECT_EQ(points.Count(), 3u);
 }

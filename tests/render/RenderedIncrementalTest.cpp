@@ -3,19 +3,25 @@
 // must not change a single pixel: a viewer with them and one without, shown
 // the same scene through every kind of change, read back the same pictures,
 // with the bodies' names painted over the scene (on their dark boxes, some
-// at the end of leader lines, at either size) and without, and with the
-// model date in the view's corner, changing every frame, and without.
+// at the end of leader lines, at either size) and without, with the model
+// date in the view's corner, changing every frame, and without, and with
+// the default set of small bodies shown, moving with the date, and without.
 
 #include "RenderTestSupport.h"
 #include "Bodies.h"
 #include "ModelDate.h"
 #include "Navigation.h"
+#include "DeltaT.h"
+#include "SmallBodyCatalog.h"
+#include "SmallBodyData.h"
+#include "SmallBodyPoints.h"
 #include "SolarModel.h"
 #include "Transform.h"
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -33,12 +39,41 @@ private:
     ViewerWindow* whole = nullptr; // every frame drawn whole
     bool dated = false;            // the date shown in the corner, a new one each frame
     int frames = 0;                // frames compared so far
+    const double* pointsDate = nullptr; // while set, the small bodies are placed at this date each frame
+
+    // The default small bodies, read once from SOLAR_SYSTEM_DATA_DIR.
+    static const SmallBodyCatalog& defaultSet()
+    {
+        static const SmallBodyCatalog catalogue = [] {
+            SmallBodyCatalog c;
+            c.Add(LoadSmallBodyFiles(DefaultSmallBodyFiles()).bodies);
+            return c;
+        }();
+        return catalogue;
+    }
+
+    // The small bodies shown in the scene, in their classes' colours, where
+    // the date has them: as "Малые тела" shows them.
+    static void showSmallBodies(scene::TSolarScene& s, double mjd)
+    {
+        std::vector<float> xyz;
+        defaultSet().Positions(TtFromUt(mjd), xyz);
+        model::ColourSmallBodies(*s.SmallBodies, defaultSet());
+        model::PlaceSmallBodies(*s.SmallBodies, xyz);
+        s.SmallBodies->Visible = true;
+    }
 
     // Makes the same change to both scenes, then compares both pictures.
     void same(const char* what, const std::function<void(scene::TSolarScene&)>& change)
     {
         change(fast->scene);
         change(whole->scene);
+        if (pointsDate) {
+            std::vector<float> xyz;
+            defaultSet().Positions(TtFromUt(*pointsDate), xyz);
+            for (ViewerWindow* w : {fast, whole})
+                model::PlaceSmallBodies(*w->scene.SmallBodies, xyz);
+        }
         if (dated) {
             for (ViewerWindow* w : {fast, whole})
                 showDate(w->viewer, frames);
@@ -117,11 +152,14 @@ private slots:
         QTest::addColumn<bool>("labels");
         QTest::addColumn<bool>("large");
         QTest::addColumn<bool>("date");
-        QTest::newRow("labels off") << false << false << false;
-        QTest::newRow("labels on") << true << false << false;
-        QTest::newRow("large labels") << true << true << false;
-        QTest::newRow("date on the view") << false << false << true;
-        QTest::newRow("labels and the date") << true << false << true;
+        QTest::addColumn<bool>("points");
+        QTest::newRow("labels off") << false << false << false << false;
+        QTest::newRow("labels on") << true << false << false << false;
+        QTest::newRow("large labels") << true << true << false << false;
+        QTest::newRow("date on the view") << false << false << true << false;
+        QTest::newRow("labels and the date") << true << false << true << false;
+        QTest::newRow("small bodies") << false << false << false << true;
+        QTest::newRow("small bodies, labels and the date") << true << false << true << true;
     }
 
     void shortcutsChangeNoPixel()
@@ -129,19 +167,27 @@ private slots:
         QFETCH(bool, labels);
         QFETCH(bool, large);
         QFETCH(bool, date);
+        QFETCH(bool, points);
         ViewerWindow a(637, 583), b(637, 583);
         fast = &a;
         whole = &b;
         dated = date;
         whole->viewer.setDrawingShortcuts(false);
         QVERIFY(a.exposed() && b.exposed());
+        double mjd = 51545.0;
         for (ViewerWindow* w : {fast, whole}) {
             model::SetBodySizes(w->scene, 1000.0, 10.0);
             model::BuildOrbits(w->scene, 51545.0);
             nameBodies(*w, labels, large);
+            if (points)
+                showSmallBodies(w->scene, mjd);
         }
+        // The points move with the date, as the model places them; a frame
+        // where they moved is drawn whole, one where only a planet moved is not.
+        pointsDate = points ? &mjd : nullptr;
+        const auto forget = qScopeGuard([this] { pointsDate = nullptr; });
+        const render::RenderPass movingPass = points ? render::RenderPass::WholeFrame : render::RenderPass::Regions;
 
-        double mjd = 51545.0;
         same("first frame", [&](scene::TSolarScene& s) { model::MovePlanets(s, mjd); });
         for (int i = 0; i < 40; ++i) {
             mjd += 9.0;
@@ -234,7 +280,7 @@ private slots:
         for (int i = 0; i < 10; ++i) {
             mjd += 2.0;
             same("the Moon along its path", moonAt(50.0));
-            QCOMPARE(fast->viewer.renderer().lastPass(), render::RenderPass::Regions);
+            QCOMPARE(fast->viewer.renderer().lastPass(), movingPass);
             QVERIFY(!QTest::currentTestFailed());
         }
         QVERIFY2(fastPath.Builds() >= 2, qPrintable(QStringLiteral("%1 paths").arg(fastPath.Builds())));
@@ -266,13 +312,25 @@ private slots:
             for (int i = 0; i < 12; ++i) {
                 mjd += 23.0;
                 same("planets moving, the whole system in view", [&](scene::TSolarScene& s) { model::MovePlanets(s, mjd); });
-                QCOMPARE(fast->viewer.renderer().lastPass(), render::RenderPass::Regions);
+                QCOMPARE(fast->viewer.renderer().lastPass(), movingPass);
                 led += leaders(*fast);
                 QVERIFY(!QTest::currentTestFailed());
             }
         }
         if (labels)
             QVERIFY2(led >= 12, qPrintable(QStringLiteral("%1 names on leaders").arg(led)));
+        // Hidden, the points cost no whole frame, even as their places
+        // change; shown again, the frame is whole.
+        if (points) {
+            same("small bodies hidden", [](scene::TSolarScene& s) { s.SmallBodies->Visible = false; });
+            for (int i = 0; i < 4; ++i) {
+                mjd += 23.0;
+                same("planets moving, the small bodies hidden", [&](scene::TSolarScene& s) { model::MovePlanets(s, mjd); });
+                QCOMPARE(fast->viewer.renderer().lastPass(), render::RenderPass::Regions);
+            }
+            same("small bodies shown again", [](scene::TSolarScene& s) { s.SmallBodies->Visible = true; });
+            QCOMPARE(fast->viewer.renderer().lastPass(), render::RenderPass::WholeFrame);
+        }
         if (dated) {
             dated = false;
             for (ViewerWindow* w : {fast, whole})
@@ -293,6 +351,7 @@ private slots:
         QFETCH(bool, labels);
         QFETCH(bool, large);
         QFETCH(bool, date);
+        QFETCH(bool, points);
         ViewerWindow reference(637, 583);
         reference.viewer.setDrawingShortcuts(false);
         QWidget window;
@@ -315,6 +374,8 @@ private slots:
             model::SetBodySizes(*s, 1000.0, 10.0);
             model::BuildOrbits(*s, mjd);
             model::MovePlanets(*s, mjd);
+            if (points)
+                showSmallBodies(*s, mjd);
         }
         samePixels("before", viewer->grabFramebuffer().convertToFormat(QImage::Format_RGB32), reference.shot());
 
@@ -328,8 +389,11 @@ private slots:
         viewer->resize(637, 0);
         QCoreApplication::processEvents();
         mjd += 9.0;
-        for (scene::TSolarScene* s : {&scene, &reference.scene})
+        for (scene::TSolarScene* s : {&scene, &reference.scene}) {
             model::MovePlanets(*s, mjd);
+            if (points)
+                showSmallBodies(*s, mjd);
+        }
         viewer->resize(637, 583);
         QCoreApplication::processEvents();
         samePixels("planets moved meanwhile", viewer->grabFramebuffer().convertToFormat(QImage::Format_RGB32),
@@ -381,6 +445,7 @@ private slots:
         QFETCH(bool, labels);
         QFETCH(bool, large);
         QFETCH(bool, date);
+        QFETCH(bool, points);
         ViewerWindow a(637, 583), b(637, 583);
         b.viewer.setDrawingShortcuts(false);
         QVERIFY(a.exposed() && b.exposed());
@@ -389,6 +454,10 @@ private slots:
             model::SetBodySizes(w->scene, 1000.0, 10.0);
             model::BuildOrbits(w->scene, mjd);
             nameBodies(*w, labels, large);
+            // Shown and still, as a paused model's planets are moved by
+            // hand: the regions around the planets are drawn over them.
+            if (points)
+                showSmallBodies(w->scene, mjd);
         }
         const auto present = [](ViewerWindow& w) {
             QSignalSpy presented(&w.viewer, &TGLSceneViewer::frameSwapped);

@@ -43,7 +43,7 @@ constexpr Capability kCapabilities[] = {
     {GL_NAMED(GL_FOG)},            {GL_NAMED(GL_TEXTURE_2D)},      {GL_NAMED(GL_COLOR_MATERIAL)},
     {GL_NAMED(GL_ALPHA_TEST)},     {GL_NAMED(GL_LINE_SMOOTH)},     {GL_NAMED(GL_LINE_STIPPLE)},
     {GL_NAMED(GL_POLYGON_OFFSET_FILL)}, {GL_NAMED(GL_COLOR_LOGIC_OP)}, {GL_NAMED(GL_VERTEX_ARRAY)},
-    {GL_NAMED(GL_COLOR_ARRAY)},    {GL_NAMED(GL_NORMAL_ARRAY)},
+    {GL_NAMED(GL_COLOR_ARRAY)},    {GL_NAMED(GL_NORMAL_ARRAY)},    {GL_NAMED(GL_POINT_SMOOTH)},
 };
 
 struct Parameter {
@@ -68,6 +68,7 @@ constexpr Parameter kParameters[] = {
     {GL_NAMED(GL_SHADE_MODEL), 1},
     {GL_NAMED(GL_POLYGON_MODE), 2},
     {GL_NAMED(GL_LINE_WIDTH), 1},
+    {GL_NAMED(GL_POINT_SIZE), 1},
     {GL_NAMED(GL_LINE_STIPPLE_PATTERN), 1},
     {GL_NAMED(GL_LINE_STIPPLE_REPEAT), 1},
     {GL_NAMED(GL_PERSPECTIVE_CORRECTION_HINT), 1},
@@ -78,6 +79,8 @@ constexpr Parameter kParameters[] = {
     {GL_NAMED(GL_LIGHT_MODEL_LOCAL_VIEWER), 1},
     {GL_NAMED(GL_VERTEX_ARRAY_SIZE), 1},
     {GL_NAMED(GL_VERTEX_ARRAY_STRIDE), 1},
+    {GL_NAMED(GL_COLOR_ARRAY_SIZE), 1},
+    {GL_NAMED(GL_COLOR_ARRAY_TYPE), 1},
     {GL_NAMED(GL_MATRIX_MODE), 1},
     {GL_NAMED(GL_PROJECTION_MATRIX), 16},
     {GL_NAMED(GL_MODELVIEW_MATRIX), 16},
@@ -153,6 +156,8 @@ void setForeignState(const GLfloat* vertices)
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_LINE_SMOOTH);
     glEnable(GL_LINE_STIPPLE);
+    glEnable(GL_POINT_SMOOTH);
+    glPointSize(5.0f);
     glLineStipple(3, 0x0F0F);
     glLineWidth(2.5f);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
@@ -249,6 +254,10 @@ void SharedContextTest::aFrameLeavesStateAndMatricesAsFound()
     constexpr int kWidth = 241;
     constexpr int kHeight = 201;
     scene::TSolarScene solar = scene::BuildSolarScene();
+    // Small bodies' points too, drawn from arrays of positions and colours.
+    solar.SmallBodies->Positions = {1.0f, 2.0f, 0.0f, -3.0f, 1.0f, 0.5f};
+    solar.SmallBodies->Colors = {255, 128, 32, 80, 230, 80};
+    solar.SmallBodies->Visible = true;
     render::Renderer renderer;
     renderer.initialize();
     renderer.setCulling(culling);

@@ -11,7 +11,9 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <string_view>
 
 using namespace scene;
 
@@ -140,6 +142,50 @@ TEST(FrameRecord, ChangesThatNeedTheWholeFrame)
     TSolarScene s = spreadScene();
     EXPECT_FALSE(take(s).ChangedRegions(FrameRecord::Take(*s.ObjectRoot, *s.GLCamera1, kW, kH, 2 * kW, 2 * kH)))
         << "pixel ratio";
+}
+
+// Thousands of points moving all over the view: while they are shown, any
+// change of theirs, down to one coordinate's last bit, draws the whole frame;
+// hidden, nothing of theirs costs a pixel.
+TEST(FrameRecord, SmallBodyPointsNeedTheWholeFrameOnlyWhileShown)
+{
+    const auto withPoints = [](bool shown) {
+        TSolarScene s = spreadScene();
+        s.SmallBodies->Positions = {2.5f, 0.5f, 0.1f, -3.0f, 4.0f, -0.2f, 30.0f, -12.0f, 5.0f};
+        s.SmallBodies->Colors = {222, 200, 140, 80, 230, 80, 150, 110, 255};
+        s.SmallBodies->Visible = shown;
+        return s;
+    };
+    const struct {
+        const char* what;
+        std::function<void(TPoints&)> change;
+    } cases[] = {
+        {"a point moved by its last bit", [](TPoints& p) { p.Positions[4] = std::nextafter(p.Positions[4], 10.0f); }},
+        {"a colour", [](TPoints& p) { p.Colors[8] = 254; }},
+        {"a point added", [](TPoints& p) {
+             p.Positions.insert(p.Positions.end(), {1, 1, 1});
+             p.Colors.insert(p.Colors.end(), {255, 128, 32});
+         }},
+        {"all taken away", [](TPoints& p) { p.Positions.clear(); }},
+        {"their size", [](TPoints& p) { p.PointSize = 3.0f; }},
+        {"shown or hidden", [](TPoints& p) { p.Visible = !p.Visible; }},
+    };
+    for (const auto& c : cases) {
+        TSolarScene shown = withPoints(true);
+        const FrameRecord before = take(shown);
+        EXPECT_TRUE(before.ChangedRegions(take(shown)) && before.ChangedRegions(take(shown))->empty()) << c.what;
+        c.change(*shown.SmallBodies);
+        EXPECT_FALSE(before.ChangedRegions(take(shown))) << c.what << ", shown";
+
+        if (std::string_view(c.what) == "shown or hidden")
+            continue;
+        TSolarScene hidden = withPoints(false);
+        const FrameRecord hiddenBefore = take(hidden);
+        c.change(*hidden.SmallBodies);
+        const auto regions = hiddenBefore.ChangedRegions(take(hidden));
+        ASSERT_TRUE(regions) << c.what << ", hidden";
+        EXPECT_TRUE(regions->empty()) << c.what << ", hidden";
+    }
 }
 
 TEST(MergeRects, MergesOnlyWhatCostsLittleMoreArea)

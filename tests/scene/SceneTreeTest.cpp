@@ -35,7 +35,11 @@ TEST(SolarScene, HasTheDesignedShapeAndOrder)
     EXPECT_EQ(childNames(*s.ObjectRoot), (std::vector<std::string>{"XYZGrid1", "dcSynSustem"}));
     EXPECT_EQ(childNames(*s.dcSynSustem),
               (std::vector<std::string>{"dc0", "dc1", "dc2", "dc3", "dc4", "dc5", "dc6", "dc7", "dc8",
-                                        "dc9", "dc10", "dcOrbit"}));
+                                        "dc9", "dc10", "dcOrbit", "SmallBodies"}));
+    // The small bodies' points are there from the start, hidden and empty
+    // until they are asked for.
+    EXPECT_FALSE(s.SmallBodies->Visible);
+    EXPECT_EQ(s.SmallBodies->Count(), 0u);
     EXPECT_EQ(childNames(*s.dc[0]), (std::vector<std::string>{"GLLightSource1", "glo0"}));
     // The Moon's holder is there from the start, hidden until it is asked for.
     EXPECT_EQ(childNames(*s.dc[10]), (std::vector<std::string>{"glo10"}));
@@ -128,7 +132,8 @@ TEST(SolarScene, EveryBodyOfTheTableHasItsNodes)
         EXPECT_EQ(orbit->Name, "Lines" + number);
         EXPECT_EQ(orbit, s.Lines[k]);
     }
-    EXPECT_EQ(s.dcSynSustem->children().size(), std::size_t(BodyCount) + 1) << "the holders and dcOrbit";
+    EXPECT_EQ(s.dcSynSustem->children().size(), std::size_t(BodyCount) + 2)
+        << "the holders, dcOrbit and the small bodies' points";
     EXPECT_EQ(s.dcOrbit->children().size(), std::size_t(orbits));
 }
 

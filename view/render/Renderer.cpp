@@ -565,6 +565,11 @@ void Renderer::drawNode(const SceneNode& node, const glm::mat4& eyeFromParent)
         unapplyMaterial();
         break;
     }
+    case NodeKind::Points:
+        applyMaterial(static_cast<const scene::TPoints&>(node).Material);
+        drawPoints(static_cast<const scene::TPoints&>(node));
+        unapplyMaterial();
+        break;
     case NodeKind::DummyCube:   // a holder: its outline is never drawn while running
     case NodeKind::LightSource: // placed before the tree is drawn
     case NodeKind::Camera:
@@ -701,6 +706,29 @@ void Renderer::drawGrid(const scene::TXYZGrid& grid, const glm::mat4& eyeFromGri
         // Every segment, compiled once: OpenGL's clipper drops what is out of view.
         callCompiled(m_gridLists, key, [&] { drawStrips(GL_LINE_STRIP, scene::GridStrips(grid), false); });
     }
+    glPopAttrib();
+}
+
+// Thousands of points in one call from the node's own arrays: no copy, and
+// nothing culled here, since OpenGL's clipper drops a point as cheaply as a
+// test would. Unlit, each point its class's flat colour; depth-tested, so a
+// sphere in front hides it.
+void Renderer::drawPoints(const scene::TPoints& points)
+{
+    const std::size_t count = points.Count();
+    if (count == 0)
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_POINT_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_POINT_SMOOTH);
+    glPointSize(std::max(1.0f, points.PointSize * m_pixelRatio)); // logical pixels
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, points.Positions.data());
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(3, GL_UNSIGNED_BYTE, 0, points.Colors.data());
+    glDrawArrays(GL_POINTS, 0, GLsizei(count));
+    glPopClientAttrib();
     glPopAttrib();
 }
 

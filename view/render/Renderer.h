@@ -124,6 +124,7 @@ private:
     void drawSphere(const scene::TSphere& sphere);
     void drawLines(const scene::TLines& lines, const glm::mat4& eyeFromLines);
     void drawGrid(const scene::TXYZGrid& grid, const glm::mat4& eyeFromGrid);
+    void drawPoints(const scene::TPoints& points);
     void uploadImages();
 
     using SphereKey = std::array<int, 6>; // Slices, Stacks, Top, Bottom, Start, Stop

@@ -132,6 +132,19 @@ std::string lookOf(const SceneNode& node)
         put(s, l.SpotDirection);
         break;
     }
+    case NodeKind::Points: {
+        // Thousands of points: their data only while they are to be drawn,
+        // and then every byte, so that no moved point is ever left stale.
+        const auto& p = static_cast<const TPoints&>(node);
+        put(s, p.Material);
+        put(s, p.PointSize);
+        put(s, unsigned(p.Count()));
+        if (p.Visible) {
+            s.append(reinterpret_cast<const char*>(p.Positions.data()), p.Count() * 3 * sizeof(float));
+            s.append(reinterpret_cast<const char*>(p.Colors.data()), p.Count() * 3);
+        }
+        break;
+    }
     case NodeKind::Camera:
         break;
     }

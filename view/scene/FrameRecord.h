@@ -4,7 +4,8 @@
 // differ from the earlier one, so that a viewer whose framebuffer keeps its
 // pixels redraws only there. While the model plays, only the planets move,
 // and the Moon with its path when it is shown; everything else (grid,
-// orbits, axes) stays exactly as it was drawn.
+// orbits, axes) stays exactly as it was drawn. Shown small bodies move all
+// over the view at once: a frame in which they moved is drawn whole.
 
 #include "SceneNodes.h"
 

@@ -163,6 +163,8 @@ public:
             for (const Strip& strip : GridStrips(static_cast<const TXYZGrid&>(node)))
                 depth = std::min(depth, stripDepth(strip, [](const glm::vec3& p) { return p; }));
             break;
+        case NodeKind::Points:
+            break; // a few pixels each, not surfaces a click lands on
         case NodeKind::DummyCube:
         case NodeKind::LightSource:
         case NodeKind::Camera:

@@ -8,6 +8,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,7 +19,7 @@ namespace scene {
 
 using Color = glm::vec4; // R, G, B, A in 0 ... 1
 
-enum class NodeKind { DummyCube, Sphere, Lines, XYZGrid, LightSource, Camera };
+enum class NodeKind { DummyCube, Sphere, Lines, XYZGrid, LightSource, Camera, Points };
 
 enum class TObjectsSorting { osInherited, osNone, osRenderFarthestFirst, osRenderBlendedLast };
 enum class TBlendingMode { bmOpaque, bmTransparency, bmAdditive };
@@ -171,6 +173,22 @@ public:
     unsigned Parts = gpX | gpY;                // gpX, gpY: lines parallel to X, to Y; gpZ is not drawn
     TXYZGridLinesStyle LinesStyle = TXYZGridLinesStyle::glsSegments;
     bool LinesSmoothing = false;               // stored only; AntiAliased smooths the lines
+};
+
+// Unlit points of a few pixels each, all in one draw: the small bodies.
+// Positions[3i ... 3i+2] is point i in the node's frame (scene units),
+// Colors[3i ... 3i+2] its opaque R, G, B (0 ... 255); a point without both
+// is not drawn.
+class TPoints : public TGLSceneObject {
+public:
+    explicit TPoints(std::string name) : TGLSceneObject(NodeKind::Points, std::move(name)) {}
+
+    // How many points have both a position and a colour.
+    std::size_t Count() const { return std::min(Positions.size() / 3, Colors.size() / 3); }
+
+    std::vector<float> Positions;       // x, y, z a point; empty until placed
+    std::vector<std::uint8_t> Colors;   // R, G, B a point; empty until coloured
+    float PointSize = 2.0f;             // logical pixels across a point
 };
 
 enum class TLightStyle { lsSpot }; // a point light, a spot when SpotCutOff < 180

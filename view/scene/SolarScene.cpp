@@ -118,6 +118,12 @@ TSolarScene BuildSolarScene()
             if (row.orbitChild == child)
                 addOrbit(s, row);
 
+    // In the planets' frame, so that the system's turn turns them too;
+    // shown only when asked for.
+    auto* points = system->addChild(std::make_unique<TPoints>("SmallBodies"));
+    points->Visible = false;
+    s.SmallBodies = points;
+
     auto* camera = s.CameraRoot->addChild(std::make_unique<TGLCamera>("GLCamera1"));
     camera->FocalLength = 222.0f;
     camera->DepthOfView = 1111.0f;

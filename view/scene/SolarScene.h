@@ -21,6 +21,7 @@ struct TSolarScene {
     TGLLightSource* GLLightSource1 = nullptr; // the Sun's light, at dc0's origin
     TDummyCube* dcOrbit = nullptr;          // holder of the orbit polylines
     TGLCamera* GLCamera1 = nullptr;         // the camera the viewer draws through
+    TPoints* SmallBodies = nullptr;         // every asteroid and comet, in the planets' frame; hidden
 
     // By body number (Bodies.h): dc[k] holds body k's sphere glo[k] (Tag
     // BodyTag(k)); Lines[k] is its orbit, nullptr for a body without one.

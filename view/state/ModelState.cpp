@@ -3,6 +3,7 @@
 #include "Bodies.h"
 #include "DeltaT.h"
 #include "SmallBodyIntegration.h"
+#include "SmallBodyPoints.h"
 
 #include <cmath>
 #include <cstddef>
@@ -80,6 +81,9 @@ void TModelState::placeSmallBodies()
     if (m_smallBodiesShown || m_selectedSmallBody >= 0)
         m_smallBodies.Positions(TtFromUt(m_modelTime), m_smallBodyPositions);
     placeSelectedSmallBody();
+    // Hidden points are not drawn; they take the positions when shown.
+    if (m_smallBodiesShown)
+        model::PlaceSmallBodies(*m_scene.SmallBodies, m_smallBodyPositions);
 }
 
 // Integrating costs some 5 µs a day of new path, so only the one body a user
@@ -119,6 +123,7 @@ SmallBodyCatalog::AddResult TModelState::AddSmallBodies(std::vector<SmallBodyEle
     // The selected body's elements may be among those replaced.
     if (result.replaced > 0)
         m_selectedPath.reset();
+    model::ColourSmallBodies(*m_scene.SmallBodies, m_smallBodies);
     placeSmallBodies();
     emit smallBodiesChanged();
     if (m_smallBodiesShown)
@@ -131,6 +136,7 @@ void TModelState::setSmallBodiesShown(bool on)
     if (on == m_smallBodiesShown)
         return;
     m_smallBodiesShown = on;
+    m_scene.SmallBodies->Visible = on;
     placeSmallBodies();
     emit smallBodiesShownChanged(on);
     emit sceneChanged();
