@@ -416,6 +416,8 @@ TEST(ModelState, OnlyTheSelectedSmallBodyIsIntegratedAndOnlyWithAccuratePosition
 
     s.state.setTheory(Theory::Model);
     check({}, "the model's positions again");
+}
+
 // The points the view draws for the small bodies: coloured by class as the
 // catalogue grows, placed at the model date whenever they are shown, never
 // left where an earlier date had them, and hidden with the switch.
