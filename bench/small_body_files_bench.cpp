@@ -1,7 +1,11 @@
 // Cost of reading element files: MPC minor-planet orbit lines, as in
 // MPCORB.DAT, per line read through the stream reader the viewer uses, and
 // a JPL query JSON row. MPCORB.DAT's 1.4 million lines take this times 1.4e6.
+// And the default set as the viewer loads it at start-up: both files read,
+// then every body given its orbit in a new catalogue.
 
+#include "SmallBodyCatalog.h"
+#include "SmallBodyData.h"
 #include "SmallBodyFiles.h"
 
 #include <benchmark/benchmark.h>
@@ -56,8 +60,29 @@ void BM_ReadJplJsonRows(benchmark::State& state)
     readAll(state, text, Rows);
 }
 
+// The default set of the build tree (build/share/solar-system/small-bodies,
+// beside this program's folder) or of SOLAR_SYSTEM_DATA_DIR.
+void BM_LoadDefaultSet(benchmark::State& state)
+{
+    const std::vector<std::string> files = DefaultSmallBodyFiles();
+    std::size_t bodies = 0;
+    for (auto _ : state) {
+        SmallBodyLoad load = LoadSmallBodyFiles(files);
+        if (load.bodies.empty()) {
+            state.SkipWithError("the default set is not there: build the solar-system target first");
+            break;
+        }
+        SmallBodyCatalog catalog;
+        catalog.Add(std::move(load.bodies));
+        bodies = catalog.Size();
+        benchmark::DoNotOptimize(bodies);
+    }
+    state.counters["bodies"] = double(bodies);
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadMpcOrbitLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadJplJsonRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDefaultSet)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
