@@ -74,6 +74,8 @@ void TForm1::createActions()
     connect(ActionDateOnView, &QAction::toggled, this, &TForm1::SetDateShown);
     connect(m_state.get(), &TModelState::modelTimeChanged, this, &TForm1::showDateOnView);
     connect(m_state.get(), &TModelState::theoryChanged, this, &TForm1::showDateOnView);
+    ActionLoadElements = inMenu("Загрузить элементы…", QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(ActionLoadElements, &QAction::triggered, this, &TForm1::LoadElements);
 
     // The time keys.
     const auto timeKey = [this, action](const char* text, const QKeySequence& keys, auto slot) {
@@ -135,11 +137,11 @@ QList<QAction*> TForm1::WindowActions() const
     return {ActionHelp,     ActionInfo,      ActionEvents,     ActionLabels,  m_dateAction,      ActionTopView,
             ActionStartView, ActionAccurate, ActionFullScreen, ActionSnapshot, ActionPlay,        ActionReverse,
             ActionSlower,   ActionFaster,    ActionStepForward, ActionStepBack, ActionMoon,
-            ActionFind, ActionLargeLabels, ActionDateOnView};
+            ActionFind, ActionLargeLabels, ActionDateOnView, ActionLoadElements};
 }
 
 LatinKeyActions TForm1::latinKeyActions() const
 {
     return {ActionSnapshot, TurnAndZoomActions.mid(0, 6), ActionReverse, ActionSlower, ActionFaster,
-            ActionExportEvents, ActionFind, ActionDateOnView};
+            ActionExportEvents, ActionFind, ActionDateOnView, ActionLoadElements};
 }

@@ -76,6 +76,11 @@ void HelpWindow::setAccuracyReportPath(const QString& path)
     m_accuracyReportPath = path;
 }
 
+void HelpWindow::setSmallBodyFolder(const QString& path)
+{
+    m_smallBodyFolder = path;
+}
+
 void HelpWindow::showHelp()
 {
     fill();
@@ -99,12 +104,15 @@ void HelpWindow::fill()
     Table->resizeColumnToContents(0);
     Table->setColumnWidth(0, Table->columnWidth(0) + 16);
 
-    About->setText(QStringLiteral("Клавиши действуют, пока главное окно активно; F1–F11, Shift+F4, Ctrl+S, Ctrl+D, Ctrl+F и "
+    About->setText(QStringLiteral("Клавиши действуют, пока главное окно активно; F1–F11, Shift+F4, Ctrl+S, Ctrl+D, Ctrl+F, Ctrl+O и "
                                   "клавиши времени — и в других окнах программы. Буквы — без Shift, при любой "
                                   "раскладке.\nЛуна (F9) стоит в своём настоящем направлении от Земли, "
                                   "на настоящем расстоянии, умноженном на max(1, F / 20), где F — множитель "
                                   "размеров планет: так её шар не касается земного ни при каком множителе, "
                                   "а при F = 1 она на своём месте.\nСолнечная система, версия %1.\n"
-                                  "Насколько положения планет близки к настоящим, рассказано в файле %2.")
-                       .arg(QCoreApplication::applicationVersion(), m_accuracyReportPath));
+                                  "Насколько положения планет близки к настоящим, рассказано в файле %2.\n"
+                                  "Астероиды и кометы читаются при запуске из папки %3 (asteroids.json и "
+                                  "comets.json; без них программа работает и без малых тел); свои файлы "
+                                  "элементов добавляет «Загрузить элементы…».")
+                       .arg(QCoreApplication::applicationVersion(), m_accuracyReportPath, m_smallBodyFolder));
 }

@@ -31,6 +31,8 @@ public:
     void setActions(const QList<QAction*>& actions);
     // The accuracy report's file as installed.
     void setAccuracyReportPath(const QString& path);
+    // The folder the default set of small bodies is read from.
+    void setSmallBodyFolder(const QString& path);
 
     // Lists the mouse and the actions as they are now and shows the window
     // in front. Not modal; closing it only hides it.
@@ -42,6 +44,7 @@ public:
 private:
     QList<QPointer<QAction>> m_actions;
     QString m_accuracyReportPath;
+    QString m_smallBodyFolder;
 
     void fill();
 };
