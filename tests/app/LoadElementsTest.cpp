@@ -5,6 +5,7 @@
 // system delivers it.
 
 #include "GLSceneViewer.h"
+#include "HelpWindow.h"
 #include "SmallBodyData.h"
 #include "SmallBodyLoader.h"
 #include "StartOptions.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -216,6 +218,24 @@ private slots:
         QCOMPARE(form1().windowTitle(), TForm1::kCaption);
         QCOMPARE(form1().State().ModelTime(), mjd);
         QCOMPARE(form1().GLSceneViewer1->grabFramebuffer(), before);
+    }
+
+    // The help window says where the default set is looked for, the
+    // variable that moves it included.
+    void theHelpSaysWhereTheDefaultSetIsLookedFor()
+    {
+        qputenv("SOLAR_SYSTEM_DATA_DIR", "/srv/astronomy");
+        TApplicationWindows moved = CreateApplicationWindows();
+        qunsetenv("SOLAR_SYSTEM_DATA_DIR");
+        moved.Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(moved.Form1.get()));
+        QVERIFY(ActivateWindow(*moved.Form1));
+        input::key(moved.Form1.get(), Qt::Key_F1);
+        QTRY_VERIFY(moved.HelpForm->isVisible());
+        const QString about = moved.HelpForm->About->text();
+        QVERIFY2(about.contains(QStringLiteral("из папки /srv/astronomy/small-bodies (asteroids.json и comets.json")),
+                 qPrintable(about));
+        CloseTestWindows(moved);
     }
 
     // Held, the bodies read wait; loads land in the order asked, so a
