@@ -54,7 +54,7 @@ private:
 
     QString writeFile(const char* name, const std::vector<std::string>& lines)
     {
-        const QString path = folder.filePath(QString::fromLatin1(name));
+        const QString path = folder.filePath(QString::fromUtf8(name));
         std::ofstream out(QFile::encodeName(path).toStdString(), std::ios::binary);
         for (const std::string& line : lines)
             out << line << '\n';
@@ -178,9 +178,10 @@ private slots:
         QCOMPARE(chooseFile(openDialog(false), writeFile("notes.txt", {"Ceres is big.", "Eros is not."})),
                  QStringLiteral("В файле нет орбит: формат не узнан: не JSON JPL и не элементы MPC.\n"
                                 "Загруженные раньше тела остались как были."));
-        QCOMPARE(chooseFile(openDialog(false), writeFile("bad.txt", {BadErosLine})),
+        // A name not in Latin letters is the user's own, as typed.
+        QCOMPARE(chooseFile(openDialog(false), writeFile("Эрос.txt", {BadErosLine})),
                  QStringLiteral("В файле нет орбит: ни одна запись не прочитана. Пропущено записей: 1.\n"
-                                "bad.txt, строка 1: в поле M не число\n"
+                                "Эрос.txt, строка 1: в поле M не число\n"
                                 "Загруженные раньше тела остались как были."));
         QCOMPARE(catalogue().Size(), std::size_t(2));
         QCOMPARE(catalogue().Elements(1).q, q);
