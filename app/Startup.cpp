@@ -125,7 +125,11 @@ void ConnectFindWindow(TForm1& form1, FindWindow& findWindow)
 void ConnectSmallBodyLoader(TForm1& form1, TSmallBodyLoader& loader)
 {
     QObject::connect(&form1, &TForm1::elementsFileChosen, &loader, [&form1, &loader](const QString& path) {
+        // MPCORB.DAT takes a second or two: the pointer says that something
+        // is under way while the view goes on.
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
         loader.load({QFile::encodeName(path).toStdString()}, [&form1](const TSmallBodyLoader::Outcome& outcome) {
+            QGuiApplication::restoreOverrideCursor();
             const bool everyRecordRead = outcome.problems.empty() && outcome.added.unusable == 0
                 && outcome.added.added + outcome.added.replaced > 0;
             ShowElementsLoadMessage(&form1,

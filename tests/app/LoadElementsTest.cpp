@@ -167,6 +167,7 @@ private slots:
         QCOMPARE(catalogue().Size(), std::size_t(2));
         QCOMPARE(catalogue().Elements(1).name, std::string("Eros"));
         QVERIFY(!form1().State().SmallBodiesShown());
+        QVERIFY2(!QGuiApplication::overrideCursor(), "the busy pointer ends with the load");
     }
 
     // A file of no orbits, or an empty one, says so and loses nothing.
