@@ -3,6 +3,7 @@
 #include "BodyInfo.h"
 #include "DeltaT.h"
 #include "ModelDate.h"
+#include "SmallBodyData.h"
 #include "SmallBodyFiles.h"
 #include "SmallBodyIntegration.h"
 #include "SmallBodyPick.h"
@@ -56,6 +57,9 @@ std::string usage(const char* program)
     text += " --moon [--accurate] [--info] [DATE ...]\n"
             "       ";
     text += program;
+    text += " --body NAME [--accurate] [DATE ...]\n"
+            "       ";
+    text += program;
     text += " --elements FILE --body NAME [--accurate] [DATE ...]\n"
             "       ";
     text += program;
@@ -96,14 +100,16 @@ std::string usage(const char* program)
             "around the Earth of the positions chosen, so that its geocentric fields are\n"
             "the true ones; with --accurate and --info its max_error_deg is empty.\n"
             "\n"
-            "With --elements FILE --body NAME the lines are those of one asteroid or comet\n"
-            "of a file of osculating elements (JPL's Small-Body Database query JSON, the\n"
-            "MPC's MPCORB.DAT or NEA.txt lines, or its CometEls.txt lines), and of no planet.\n"
-            "NAME is the body's number (1), name (Ceres, in any case) or designation\n"
-            "(A801 AA, 2022 AB, 1P or 1P/Halley). No set of small bodies is installed yet, so\n"
-            "--body needs --elements. The planet column holds the minor planet number, empty\n"
-            "for a body without one; the name column its name, or its designation where it\n"
-            "has none, and a comet's full designation and name (1P/Halley). The date is UT,\n"
+            "With --body NAME the lines are those of one asteroid or comet, and of no planet:\n"
+            "of the default set installed with the viewer (JPL Small-Body Database exports\n"
+            "of 7,099 asteroids and 3,768 comets, in share/solar-system/small-bodies beside\n"
+            "the program's folder, or in small-bodies/ of $SOLAR_SYSTEM_DATA_DIR) or, with\n"
+            "--elements FILE, of that file alone (JPL's query JSON, the MPC's MPCORB.DAT or\n"
+            "NEA.txt lines, or its CometEls.txt lines). NAME is the body's number (1), name\n"
+            "(Ceres, in any case) or designation (A801 AA, 2022 AB, 1P or 1P/Halley).\n"
+            "The planet column holds the minor planet number, empty for a body without one;\n"
+            "the name column its name, or its designation where it has none, and a comet's\n"
+            "full designation and name (1P/Halley). The date is UT,\n"
             "the elements TT: the body is placed at TT = UT + delta T, on its two-body orbit\n"
             "about the Sun (ellipse, parabola or hyperbola). With --accurate it is instead\n"
             "integrated from the elements' epoch under the Sun and the eight planets\n"
@@ -111,14 +117,14 @@ std::string usage(const char* program)
             "integration cannot follow the orbit, it keeps two-body motion, and the source\n"
             "column says which (integrated or two-body). --info gives the same figures as\n"
             "for a planet, from the body's position and the Earth's of the positions chosen;\n"
-            "max_error_deg is empty. A record of the file that cannot be read is named on\n"
+            "max_error_deg is empty. A record of FILE that cannot be read is named on\n"
             "standard error, one line each, and skipped.\n"
             "\n"
             "  --accurate     positions from the planetary theories, as above\n"
             "  --info         print the figures above instead of the positions\n"
             "  --moon         add the Moon's line to each date\n"
-            "  --elements FILE  the element file of --body\n"
-            "  --body NAME    the lines of that small body of FILE instead of the planets'\n"
+            "  --elements FILE  the element file of --body, instead of the default set\n"
+            "  --body NAME    the lines of that small body instead of the planets'\n"
             "  --format FORMAT  csv: commas and decimal points (the default); ssv:\n"
             "                 semicolons and decimal commas, with a UTF-8 BOM, for a Russian\n"
             "                 spreadsheet; json: an array of objects, one a line, null for an\n"
@@ -132,7 +138,8 @@ std::string usage(const char* program)
             "Exit status: 0 on success, 2 for a date that is neither a number nor a calendar\n"
             "date, is beyond that range or has no finite position, or an unknown option, 1\n"
             "when the output cannot be written. The table is written as it is made.\n"
-            "With --body also 2 when FILE cannot be opened or gives no body, or when no body\n"
+            "With --body also 2 when FILE cannot be opened or gives no body, when there is\n"
+            "no FILE and no default set, or when no body\n"
             "or more than one answers to NAME (a few are named).\n";
     return text;
 }
@@ -231,23 +238,25 @@ std::string listed(const std::vector<std::string>& labels)
     return text;
 }
 
-// Reads the element file and picks the body; on failure writes one line
+// Where --body looks: the file of --elements, or else the default set.
+struct ElementSource {
+    std::vector<std::string> files;
+    std::string name;        // as the messages name it: 'FILE', or the default set and its folder
+    bool defaultSet = false; // the installed set, whose few known bad records are not news
+};
+
+ElementSource elementSource(const std::optional<std::string>& elementsFile)
+{
+    if (elementsFile)
+        return {{*elementsFile}, quotedPath(*elementsFile), false};
+    return {DefaultSmallBodyFiles(), "the default set (" + quotedPath(DefaultSmallBodyDir()) + ")", true};
+}
+
+// Reads the element files and picks the body; on failure writes one line
 // (after any bad records, one line each) and gives nothing.
 std::optional<SmallBodyElements> pickSmallBody(
-    const char* program, const std::string& file, const std::string& query, std::ostream& err)
+    const char* program, const ElementSource& source, const std::string& query, std::ostream& err)
 {
-    errno = 0;
-    std::error_code ignored;
-    const bool directory = std::filesystem::is_directory(file, ignored);
-    std::ifstream in;
-    if (!directory)
-        in.open(file, std::ios::binary);
-    if (directory || !in) {
-        const int error = directory ? EISDIR : errno;
-        err << program << ": cannot open " << quotedPath(file) << ": "
-            << (error != 0 ? std::strerror(error) : "the file cannot be read") << '\n';
-        return std::nullopt;
-    }
     SmallBodyPicker picker(query);
     // A fault of the whole file (empty, of no known format) is said once, in
     // the line that ends the run when no body came of it.
@@ -259,21 +268,46 @@ std::optional<SmallBodyElements> pickSmallBody(
             fileFault = text;
             return;
         }
-        err << program << ": " << text << '\n';
+        if (!source.defaultSet)
+            err << program << ": " << text << '\n';
     };
-    ReadSmallBodyFile(in, file, [&picker](SmallBodyElements&& body) { picker.add(std::move(body)); }, onProblem);
+    std::size_t opened = 0;
+    for (const std::string& file : source.files) {
+        errno = 0;
+        std::error_code ignored;
+        const bool directory = std::filesystem::is_directory(file, ignored);
+        std::ifstream in;
+        if (!directory)
+            in.open(file, std::ios::binary);
+        if (directory || !in) {
+            if (source.defaultSet)
+                continue;
+            const int error = directory ? EISDIR : errno;
+            err << program << ": cannot open " << quotedPath(file) << ": "
+                << (error != 0 ? std::strerror(error) : "the file cannot be read") << '\n';
+            return std::nullopt;
+        }
+        ++opened;
+        ReadSmallBodyFile(in, file, [&picker](SmallBodyElements&& body) { picker.add(std::move(body)); }, onProblem);
+    }
+    if (opened == 0) {
+        err << program << ": no default set of small bodies in " << quotedPath(DefaultSmallBodyDir())
+            << " (installed with the viewer; SOLAR_SYSTEM_DATA_DIR names a folder holding small-bodies/): "
+               "give --elements FILE\n";
+        return std::nullopt;
+    }
     const SmallBodyPick pick = picker.result();
     if (pick.bodies == 0) {
         if (fileFault)
             err << program << ": " << *fileFault << "; no body to show\n";
         else
-            err << program << ": no body in " << quotedPath(file) << " could be read\n";
+            err << program << ": no body in " << source.name << " could be read\n";
         return std::nullopt;
     }
     if (fileFault)
         err << program << ": " << *fileFault << '\n';
     if (pick.matches == 0) {
-        err << program << ": no body of " << quotedPath(file) << " (" << pick.bodies << " read) answers to "
+        err << program << ": no body of " << source.name << " (" << pick.bodies << " read) answers to "
             << QuotedArgument(query);
         if (!pick.candidates.empty())
             err << "; perhaps " << listed(pick.candidates);
@@ -284,7 +318,7 @@ std::optional<SmallBodyElements> pickSmallBody(
     }
     if (pick.matches > 1) {
         err << program << ": " << QuotedArgument(query) << " answers to " << pick.matches << " bodies of "
-            << quotedPath(file) << ": " << listed(pick.candidates);
+            << source.name << ": " << listed(pick.candidates);
         if (pick.matches > pick.candidates.size())
             err << " and " << pick.matches - pick.candidates.size() << " more";
         const bool sameBody = std::all_of(pick.candidates.begin(), pick.candidates.end(),
@@ -300,16 +334,16 @@ std::optional<SmallBodyElements> pickSmallBody(
 // The date is UT, the elements TT; the body moves on its two-body orbit or,
 // with --accurate, along IntegratedState's path among the planets where
 // that holds (1000-3000 AD), on its two-body orbit elsewhere.
-int smallBodyTable(const TableRequest& request, const std::string& file, const std::string& query,
+int smallBodyTable(const TableRequest& request, const ElementSource& source, const std::string& query,
                    const std::vector<double>& dates, std::ostream& out, std::ostream& err)
 {
     const char* const program = request.program;
-    const std::optional<SmallBodyElements> body = pickSmallBody(program, file, query, err);
+    const std::optional<SmallBodyElements> body = pickSmallBody(program, source, query, err);
     if (!body)
         return UsageError;
     TwoBodyOrbit orbit;
     if (!MakeTwoBodyOrbit(*body, orbit)) {
-        err << program << ": the elements of " << SmallBodyLabel(*body) << " in " << quotedPath(file)
+        err << program << ": the elements of " << SmallBodyLabel(*body) << " in " << source.name
             << " describe no orbit\n";
         return UsageError;
     }
@@ -502,11 +536,6 @@ int RunPlanetPositions(int argc, const char* const* argv, std::ostream& out, std
     if (dates.empty()) {
         dates.push_back(DefaultMjd);
     }
-    if (bodyQuery && !elementsFile) {
-        err << program << ": --body needs --elements FILE: no default set of small bodies is installed yet, so "
-                          "name the element file the body is in\n";
-        return UsageError;
-    }
     if (elementsFile && !bodyQuery) {
         err << program << ": --elements needs --body: name the body of the file to show, by its number, name or "
                           "designation\n";
@@ -517,7 +546,8 @@ int RunPlanetPositions(int argc, const char* const* argv, std::ostream& out, std
         return UsageError;
     }
     if (bodyQuery) {
-        return smallBodyTable({program, info, theory, format}, *elementsFile, *bodyQuery, dates, out, err);
+        return smallBodyTable({program, info, theory, format}, elementSource(elementsFile), *bodyQuery, dates, out,
+                              err);
     }
 
     const bool accurate = theory == Theory::Accurate;

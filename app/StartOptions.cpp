@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QScreen>
 
+#include <cstdio>
+
 namespace {
 
 // The view at width x height logical pixels: the window grows by its
@@ -63,4 +65,12 @@ void ApplyViewerOptions(TApplicationWindows& windows, const ViewerOptions& optio
         form1.ActionTopView->trigger();
     if (options.fullScreen)
         form1.ActionFullScreen->setChecked(true);
+    // After the default set, as the menu item would load them, but told on
+    // standard error: the user asked at the terminal.
+    for (const std::string& file : options.elements) {
+        windows.Loader->load({file}, [](const TSmallBodyLoader::Outcome& outcome) {
+            for (const SmallBodyFileProblem& problem : outcome.problems)
+                std::fprintf(stderr, "solar-system: %s\n", SmallBodyProblemTextEnglish(problem).c_str());
+        });
+    }
 }

@@ -8,6 +8,7 @@
 // Does what each option given asks, through the same commands as its key,
 // menu item or field: the size first, then the date, the step, the play
 // switch, the positions, the names, the selected body, the view from above
-// (which looks down on that body at that date) and full screen last. Options
-// not given change nothing.
+// (which looks down on that body at that date) and full screen; then the
+// element files are queued to load after the default set. Options not
+// given change nothing.
 void ApplyViewerOptions(TApplicationWindows& windows, const ViewerOptions& options);

@@ -2,17 +2,20 @@
 
 #include "AppIdentity.h"
 #include "Cadencer.h"
+#include "ElementsDialog.h"
 #include "FieldNotes.h"
 #include "GLSceneViewer.h"
 #include "ModelDate.h"
 #include "ModelState.h"
 #include "NumberParsing.h"
 #include "SmallBodyPoints.h"
+#include "SmallBodyLoadReport.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -135,6 +138,38 @@ void ConnectFindWindow(TForm1& form1, FindWindow& findWindow)
     QObject::connect(&findWindow, &FindWindow::bodyChosen, &form1.State(), &TModelState::SelectNamedBody);
 }
 
+void ConnectSmallBodyLoader(TForm1& form1, TSmallBodyLoader& loader)
+{
+    QObject::connect(&form1, &TForm1::elementsFileChosen, &loader, [&form1, &loader](const QString& path) {
+        // MPCORB.DAT takes a second or two: the pointer says that something
+        // is under way while the view goes on.
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        loader.load({QFile::encodeName(path).toStdString()}, [&form1](const TSmallBodyLoader::Outcome& outcome) {
+            QGuiApplication::restoreOverrideCursor();
+            const bool everyRecordRead = outcome.problems.empty() && outcome.added.unusable == 0
+                && outcome.added.added + outcome.added.replaced > 0;
+            ShowElementsLoadMessage(&form1,
+                                    QString::fromStdString(SmallBodyLoadMessage(outcome.added, outcome.problems)),
+                                    !everyRecordRead);
+        });
+    });
+}
+
+void LoadDefaultSmallBodies(TSmallBodyLoader& loader)
+{
+    loader.load(DefaultSmallBodyFiles(), [](const TSmallBodyLoader::Outcome& outcome) {
+        // The records the installed set is known to lack (a body without a
+        // mean anomaly) are no news at every start; a file that is not
+        // there, or not read to its end, is.
+        for (const SmallBodyFileProblem& problem : outcome.problems) {
+            if (problem.line == 0 || problem.fault == SmallBodyFault::BadJson
+                || problem.fault == SmallBodyFault::UnknownFormat || problem.fault == SmallBodyFault::ReadFailed)
+                std::fprintf(stderr, "solar-system: %s; the small bodies of that file are left out\n",
+                             SmallBodyProblemTextEnglish(problem).c_str());
+        }
+    });
+}
+
 TApplicationWindows CreateApplicationWindows()
 {
     TApplicationWindows w;
@@ -147,6 +182,7 @@ TApplicationWindows CreateApplicationWindows()
     ConnectInfoWindow(*w.Form1, *w.InfoForm);
     w.HelpForm = std::make_unique<HelpWindow>();
     w.HelpForm->setAccuracyReportPath(AccuracyReportPath());
+    w.HelpForm->setSmallBodyFolder(QString::fromStdString(DefaultSmallBodyDir()));
     ConnectHelpWindow(*w.Form1, *w.HelpForm);
     w.EventsForm = std::make_unique<EventsWindow>();
     ConnectEventsWindow(*w.Form1, *w.EventsForm);
@@ -163,6 +199,8 @@ TApplicationWindows CreateApplicationWindows()
     w.Keys = std::make_unique<TWindowKeys>(w.SecondaryWindows(), w.Form1->WindowActions(), latin);
     // The settings window keeps its place in the middle of the screen.
     w.Placer = std::make_unique<TWindowPlacer>(*w.Form1, w.SecondaryWindows(), QList<QWidget*> {w.Form2.get()});
+    w.Loader = std::make_unique<TSmallBodyLoader>(w.Form1->State());
+    ConnectSmallBodyLoader(*w.Form1, *w.Loader);
     w.Form1->Edit2Change(w.Form2->planetSizeText());
     w.Form1->WaitForOpenGLCheck();
     return w;
@@ -183,6 +221,12 @@ int RunApplication(const TErrorReport& report, const TIconSource& windowIcon, co
         TApplicationWindows windows = CreateApplicationWindows();
         int status = 0;
         TForm1* form1 = windows.Form1.get();
+        // Read while the first frame is made, added after it: the
+        // catalogue's orbits are a few milliseconds of the GUI thread.
+        TSmallBodyLoader* loader = windows.Loader.get();
+        loader->setHeld(true);
+        LoadDefaultSmallBodies(*loader);
+        const auto addSmallBodies = [loader] { loader->setHeld(false); };
         QObject::connect(form1->GLSceneViewer1, &TGLSceneViewer::openGLFailed, form1, [&](const QString& message) {
             form1->GLCadencer1->stop();
             for (QWidget* window : windows.SecondaryWindows())
@@ -198,8 +242,11 @@ int RunApplication(const TErrorReport& report, const TIconSource& windowIcon, co
         form1->show();
         QObject::connect(form1->GLSceneViewer1, &TGLSceneViewer::frameSwapped, form1, giveIcon,
                          Qt::SingleShotConnection);
+        QObject::connect(form1->GLSceneViewer1, &TGLSceneViewer::frameSwapped, loader, addSmallBodies,
+                         Qt::SingleShotConnection);
         // A window that starts minimised presents no frame.
         QTimer::singleShot(std::chrono::seconds(1), form1, giveIcon);
+        QTimer::singleShot(std::chrono::seconds(1), loader, addSmallBodies);
         const int loop = QApplication::exec();
         return status != 0 ? status : loop;
     } catch (const std::exception& e) {

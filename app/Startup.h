@@ -6,6 +6,7 @@
 #include "EventsWindow.h"
 #include "FindWindow.h"
 #include "InfoWindow.h"
+#include "SmallBodyLoader.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "WindowKeys.h"
@@ -28,6 +29,7 @@ struct TApplicationWindows {
     std::unique_ptr<FindWindow> FindForm;     // "Найти тело", made hidden after the events window
     std::unique_ptr<TWindowKeys> Keys;        // the main window's keys in the others
     std::unique_ptr<TWindowPlacer> Placer;    // every window beside the main one opens beside it
+    std::unique_ptr<TSmallBodyLoader> Loader; // element files into the main window's state; gone first
 
     // Every window beside the main one, in the order they are made. Each
     // closes by hiding, takes the main window's keys and is hidden with it,
@@ -69,6 +71,17 @@ void ConnectEventsWindow(TForm1& form1, EventsWindow& eventsWindow);
 // hidden Moon switched on for it.
 void ConnectFindWindow(TForm1& form1, FindWindow& findWindow);
 
+// Wires the loading of a user's element file: the file chosen from the main
+// window is read after whatever is being loaded, and a window-modal message
+// over the main window says what it gave (SmallBodyLoadMessage).
+void ConnectSmallBodyLoader(TForm1& form1, TSmallBodyLoader& loader);
+
+// Loads the default set of small bodies (DefaultSmallBodyFiles). A file of
+// it that is missing or unreadable is one line on standard error and the
+// viewer goes on without it: small bodies are off at start-up, and nothing
+// else needs them.
+void LoadDefaultSmallBodies(TSmallBodyLoader& loader);
+
 // Creates the main window (its FormCreate traces the orbits), then the hidden
 // settings, date, information, help, events and find windows, connects them, then applies the body
 // sizes from the settings' fields.
@@ -84,7 +97,9 @@ using TErrorReport = std::function<void(const std::string& message)>;
 // OpenGL failures are reported through `report` and give status 1, whether
 // they are found while the windows are made (no context) or when the view
 // gets its context (too old, no framebuffer objects); the windows are then
-// hidden and the event loop ends. What `windowIcon` makes, when given,
+// hidden and the event loop ends. The default set of small bodies is read
+// meanwhile (LoadDefaultSmallBodies) and added once the first frame is on
+// screen, or a second after the main window is shown. What `windowIcon` makes, when given,
 // becomes the application's window icon once the first frame is on screen
 // (or a second after the main window is shown, if no frame comes), and
 // before a failure is reported.

@@ -4,8 +4,12 @@
 #include "ModelDate.h"
 #include "ToolNumbers.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -190,7 +194,7 @@ ViewerCommandLine ParseViewerCommandLine(int argc, const char* const* argv, doub
                 return fail("option " + std::string(arg) + " takes no value");
             continue;
         }
-        if (arg != "--date" && arg != "--step" && arg != "--select" && arg != "--size")
+        if (arg != "--date" && arg != "--step" && arg != "--select" && arg != "--size" && arg != "--elements")
             return fail("unknown option " + quoted(argv[i]) + "; see " + program + " --help");
         const std::optional<std::string_view> v = value();
         if (!v)
@@ -213,6 +217,20 @@ ViewerCommandLine ParseViewerCommandLine(int argc, const char* const* argv, doub
             if (std::fabs(step) > 1000.0)
                 return fail("--step " + quoted(*v) + " is outside -1000 ... 1000 days");
             o.step = step;
+        } else if (arg == "--elements") {
+            // Opened here, as a bad date is read here: a file that is not
+            // there ends the run before any window opens.
+            const std::string path(*v);
+            std::error_code ignored;
+            if (std::filesystem::is_directory(path, ignored))
+                return fail("--elements " + quoted(*v) + " is a folder; give an element file in it");
+            errno = 0;
+            if (!std::ifstream(path, std::ios::binary)) {
+                const int error = errno;
+                return fail("--elements " + quoted(*v) + " cannot be opened: " +
+                            (error != 0 ? std::strerror(error) : "the file cannot be read"));
+            }
+            o.elements.push_back(path);
         } else if (arg == "--select") {
             const std::vector<int> bodies = BodiesNamed(*v);
             if (bodies.empty())
@@ -266,6 +284,11 @@ std::string ViewerUsage(const char* program)
             "                    7-pixel margins), e.g. 1024x768; the window is kept within\n"
             "                    the screen's free area and its smallest size, 320x200\n"
             "  --full-screen     the window fills the screen, as F11 does\n"
+            "  --elements FILE   load the asteroids and comets of an element file after the\n"
+            "                    default set, as \"Загрузить элементы…\" (Ctrl+O) does: JPL's\n"
+            "                    query JSON, MPCORB.DAT or NEA.txt lines, CometEls.txt lines;\n"
+            "                    may be repeated. Records that cannot be read are named on\n"
+            "                    standard error, one line each, and skipped\n"
             "  -h, --help        show this text and exit\n"
             "  --version         show the version and exit\n"
             "\n"
@@ -275,6 +298,7 @@ std::string ViewerUsage(const char* program)
             "Exit status: 0 when the main window is closed, 1 when no display or no usable\n"
             "OpenGL is found, 2 for a bad command line (a date that cannot be read, a step\n"
             "not a number or beyond 1000 days, a name of no body or of several, a malformed\n"
-            "size, an unknown option or a missing value), after one line on standard error.\n";
+            "size, an element file that cannot be opened, an unknown option or a missing\n"
+            "value), after one line on standard error.\n";
     return text;
 }

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the options ask for; each unset field leaves the start-up as it is.
 struct ViewerOptions {
@@ -18,6 +19,7 @@ struct ViewerOptions {
     int width = 0;               // --size: the view's width, logical pixels; 0: as at start-up
     int height = 0;              // --size: the view's height, logical pixels; 0: as at start-up
     bool fullScreen = false;     // --full-screen: as by F11
+    std::vector<std::string> elements; // --elements, each time given: element files loaded after the default set, in order
 };
 
 // What the program is to do with its command line.
@@ -44,8 +46,9 @@ inline constexpr int ViewerMaxSide = 20000;
 // taken. A value follows its option as the next argument or after '='
 // ("--date=now"). --date takes what planet-positions takes: an MJD, a
 // calendar date in UT ("2027-02-19", "2027-02-19T14:45[:30]") or "now",
-// which is `nowMjd`. An option given twice counts as given last. Help and
-// version win over everything else on the line.
+// which is `nowMjd`. An option given twice counts as given last, but for
+// --elements, whose files are all loaded; each must open for reading. Help
+// and version win over everything else on the line.
 ViewerCommandLine ParseViewerCommandLine(int argc, const char* const* argv, double nowMjd);
 
 // The text of --help, for a program called `program`.

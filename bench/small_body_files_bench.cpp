@@ -1,13 +1,19 @@
 // Cost of reading element files: MPC minor-planet orbit lines, as in
 // MPCORB.DAT, per line read through the stream reader the viewer uses, and
 // a JPL query JSON row. MPCORB.DAT's 1.4 million lines take this times 1.4e6.
+// And the default set as the viewer loads it at start-up: both files read,
+// then every body given its orbit in a new catalogue; and what adding a
+// large file's bodies costs the GUI thread.
 
+#include "SmallBodyCatalog.h"
+#include "SmallBodyData.h"
 #include "SmallBodyFiles.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,8 +62,62 @@ void BM_ReadJplJsonRows(benchmark::State& state)
     readAll(state, text, Rows);
 }
 
+// The default set of the build tree (build/share/solar-system/small-bodies,
+// beside this program's folder) or of SOLAR_SYSTEM_DATA_DIR.
+void BM_LoadDefaultSet(benchmark::State& state)
+{
+    const std::vector<std::string> files = DefaultSmallBodyFiles();
+    std::size_t bodies = 0;
+    for (auto _ : state) {
+        SmallBodyLoad load = LoadSmallBodyFiles(files);
+        if (load.bodies.empty()) {
+            state.SkipWithError("the default set is not there: build the solar-system target first");
+            break;
+        }
+        SmallBodyCatalog catalog;
+        catalog.Add(std::move(load.bodies));
+        bodies = catalog.Size();
+        benchmark::DoNotOptimize(bodies);
+    }
+    state.counters["bodies"] = double(bodies);
+}
+
+// Adding a tenth of MPCORB.DAT's bodies to a catalogue holding the default
+// set: the part of a load the GUI thread does (orbits made, identities
+// looked up). The default set's bodies, renumbered so that each is new.
+void BM_AddTenthOfMpcorb(benchmark::State& state)
+{
+    SmallBodyLoad load = LoadSmallBodyFiles(DefaultSmallBodyFiles());
+    if (load.bodies.empty()) {
+        state.SkipWithError("the default set is not there: build the solar-system target first");
+        return;
+    }
+    constexpr int Bodies = 140000;
+    std::vector<SmallBodyElements> many;
+    many.reserve(Bodies);
+    for (int i = 0; i < Bodies; ++i) {
+        many.push_back(load.bodies[std::size_t(i) % load.bodies.size()]);
+        many.back().number = 1000000 + i;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        SmallBodyCatalog catalog;
+        catalog.Add(std::vector<SmallBodyElements>(load.bodies));
+        std::vector<SmallBodyElements> batch = many;
+        state.ResumeTiming();
+        catalog.Add(std::move(batch));
+        benchmark::DoNotOptimize(catalog.Size());
+        state.PauseTiming();
+        catalog = SmallBodyCatalog();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * Bodies);
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadMpcOrbitLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadJplJsonRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDefaultSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddTenthOfMpcorb)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

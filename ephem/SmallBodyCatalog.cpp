@@ -15,6 +15,17 @@ std::string SmallBodyCatalog::Identity(const SmallBodyElements& body)
 SmallBodyCatalog::AddResult SmallBodyCatalog::Add(std::vector<SmallBodyElements>&& bodies)
 {
     AddResult result;
+    // A file of a million bodies (MPCORB.DAT) grows the tables once rather
+    // than some twenty times, each time moving every body already there;
+    // that halves what its adding costs. A file larger than the catalogue
+    // is taken to be mostly new bodies: one of bodies already there (the
+    // same file again) reserves nothing, and at worst the identities' table
+    // of buckets is twice as long as needed.
+    if (bodies.size() > m_elements.size()) {
+        m_elements.reserve(m_elements.size() + bodies.size());
+        m_orbits.reserve(m_orbits.size() + bodies.size());
+    }
+    m_byIdentity.reserve(m_byIdentity.size() + bodies.size());
     for (auto& body : bodies) {
         TwoBodyOrbit orbit;
         if (!MakeTwoBodyOrbit(body, orbit)) {

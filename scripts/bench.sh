@@ -10,7 +10,8 @@
 #                                         ROUNDS is 5 unless given; PART is
 #                                         frames, paused, first, moving or
 #                                         features (all five when none is named)
-#   bash scripts/bench.sh files [ARGS]    reading small bodies' element files
+#   bash scripts/bench.sh files [ARGS]    reading small bodies' element files,
+#                                         and the default set loaded
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"

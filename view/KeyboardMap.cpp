@@ -27,6 +27,7 @@ constexpr quint32 kKeyCodeOfS = 39;
 constexpr quint32 kKeyCodeOfE = 26;
 constexpr quint32 kKeyCodeOfF = 41;
 constexpr quint32 kKeyCodeOfD = 40;
+constexpr quint32 kKeyCodeOfO = 32;
 
 } // namespace
 
@@ -44,6 +45,8 @@ QAction* ActionOfLatinKey(const QKeyEvent& event, const LatinKeyActions& actions
             return actions.find;
         if (event.nativeScanCode() == kKeyCodeOfD)
             return actions.dateOnView;
+        if (event.nativeScanCode() == kKeyCodeOfO)
+            return actions.loadElements;
     }
     const QString text = event.text();
     if (text.size() == 1 && text[0].isLower() && text[0].unicode() >= 0x80 && event.modifiers() == Qt::NoModifier)

@@ -23,10 +23,11 @@ struct LatinKeyActions {
     QAction* exportEvents = nullptr; // Ctrl+E
     QAction* find = nullptr;         // Ctrl+F
     QAction* dateOnView = nullptr;   // Ctrl+D
+    QAction* loadElements = nullptr; // Ctrl+O
 };
 
 // The action `event` means by its physical key, or none: only a lowercase
-// non-Latin letter typed without modifiers, or Ctrl with the S, E, F or D key
+// non-Latin letter typed without modifiers, or Ctrl with the S, E, F, D or O key
 // typing no Latin letter, on a window system whose key codes name physical keys. A
 // Latin letter is always taken as typed, so another Latin layout (Dvorak,
 // AZERTY) keeps its own letters.

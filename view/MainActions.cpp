@@ -78,6 +78,8 @@ void TForm1::createActions()
     ActionSmallBodies->setCheckable(true);
     connect(ActionSmallBodies, &QAction::toggled, this, &TForm1::SetSmallBodiesShown);
     connect(m_state.get(), &TModelState::smallBodiesShownChanged, ActionSmallBodies, &QAction::setChecked);
+    ActionLoadElements = inMenu("Загрузить элементы…", QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(ActionLoadElements, &QAction::triggered, this, &TForm1::LoadElements);
 
     // The time keys.
     const auto timeKey = [this, action](const char* text, const QKeySequence& keys, auto slot) {
@@ -139,11 +141,11 @@ QList<QAction*> TForm1::WindowActions() const
     return {ActionHelp,     ActionInfo,      ActionEvents,     ActionLabels,  m_dateAction,      ActionTopView,
             ActionStartView, ActionAccurate, ActionFullScreen, ActionSnapshot, ActionPlay,        ActionReverse,
             ActionSlower,   ActionFaster,    ActionStepForward, ActionStepBack, ActionMoon,
-            ActionFind, ActionLargeLabels, ActionDateOnView, ActionSmallBodies};
+            ActionFind, ActionLargeLabels, ActionDateOnView, ActionSmallBodies, ActionLoadElements};
 }
 
 LatinKeyActions TForm1::latinKeyActions() const
 {
     return {ActionSnapshot, TurnAndZoomActions.mid(0, 6), ActionReverse, ActionSlower, ActionFaster,
-            ActionExportEvents, ActionFind, ActionDateOnView};
+            ActionExportEvents, ActionFind, ActionDateOnView, ActionLoadElements};
 }

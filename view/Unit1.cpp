@@ -2,6 +2,7 @@
 
 #include "Bodies.h"
 #include "Cadencer.h"
+#include "ElementsDialog.h"
 #include "GLSceneViewer.h"
 #include "ModelState.h"
 #include "NumberParsing.h"
@@ -332,6 +333,11 @@ void TForm1::SaveSnapshot()
     // pixel at the framebuffer's size (labels included: they are painted
     // into it); the model goes on while a name is chosen.
     OpenSnapshotDialog(this, GLSceneViewer1->grabFramebuffer(), ModelTime());
+}
+
+void TForm1::LoadElements()
+{
+    OpenElementsDialog(this, [this](const QString& path) { emit elementsFileChosen(path); });
 }
 
 void TForm1::StartView()

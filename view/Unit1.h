@@ -167,6 +167,7 @@ public:
     QList<QAction*> BodyKeyActions;
     QAction* ActionDateOnView = nullptr; // "Дата на виде", Ctrl+D, checkable, off
     QAction* ActionSmallBodies = nullptr; // "Малые тела", F12, checkable, off
+    QAction* ActionLoadElements = nullptr; // "Загрузить элементы…", Ctrl+O: a user's element file
     // The commands that act from every window of the program, added to the
     // others as well: the F keys, Ctrl+S, Ctrl+D and the time keys.
     QList<QAction*> WindowActions() const;
@@ -218,6 +219,9 @@ public:
     // file named in a window-modal file dialog; a failed write is reported
     // in a window-modal message.
     void SaveSnapshot();
+    // Asks for an element file of asteroids or comets in a window-modal file
+    // dialog; the file chosen is announced by elementsFileChosen.
+    void LoadElements();
 
 signals:
     // The date window is wanted, opened on the model date mjd (days, UT).
@@ -235,6 +239,8 @@ signals:
     void eventsExportRequested();
     // The find window is wanted.
     void findWindowRequested();
+    // An element file was chosen to be loaded.
+    void elementsFileChosen(const QString& path);
 
 protected:
     void changeEvent(QEvent* event) override;

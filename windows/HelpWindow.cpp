@@ -87,6 +87,11 @@ void HelpWindow::setSmallBodyLegend(const QList<std::pair<QColor, QString>>& leg
     m_smallBodyLegend = legend;
 }
 
+void HelpWindow::setSmallBodyFolder(const QString& path)
+{
+    m_smallBodyFolder = path;
+}
+
 void HelpWindow::showHelp()
 {
     fill();
@@ -122,15 +127,15 @@ void HelpWindow::fill()
             .arg(classes.join(QStringLiteral(", "))));
     SmallBodies->setVisible(!m_smallBodyLegend.isEmpty());
 
-    About->setText(QStringLiteral("Клавиши действуют, пока главное окно активно; F1–F12, Shift+F4, Ctrl+S, Ctrl+D, Ctrl+F и "
+    About->setText(QStringLiteral("Клавиши действуют, пока главное окно активно; F1–F12, Shift+F4, Ctrl+S, Ctrl+D, Ctrl+F, Ctrl+O и "
                                   "клавиши времени — и в других окнах программы. Буквы — без Shift, при любой "
                                   "раскладке.\nЛуна (F9) стоит в своём настоящем направлении от Земли, "
                                   "на настоящем расстоянии, умноженном на max(1, F / 20), где F — множитель "
                                   "размеров планет: так её шар не касается земного ни при каком множителе, "
-                                  "а при F = 1 она на своём месте.\n"
-                                  "С «Точными положениями» (F8) с планетами интегрируется только выбранное малое "
-                                  "тело; остальные астероиды и кометы движутся по орбитам задачи двух тел.\n"
-                                  "Солнечная система, версия %1.\n"
-                                  "Насколько положения планет близки к настоящим, рассказано в файле %2.")
-                       .arg(QCoreApplication::applicationVersion(), m_accuracyReportPath));
+                                  "а при F = 1 она на своём месте.\nСолнечная система, версия %1.\n"
+                                  "Насколько положения планет близки к настоящим, рассказано в файле %2.\n"
+                                  "Астероиды и кометы читаются при запуске из папки %3 (asteroids.json и "
+                                  "comets.json; без них программа работает и без малых тел); свои файлы "
+                                  "элементов добавляет «Загрузить элементы…».")
+                       .arg(QCoreApplication::applicationVersion(), m_accuracyReportPath, m_smallBodyFolder));
 }

@@ -35,6 +35,8 @@ public:
     // The small bodies' colours and what each stands for ("главный пояс"),
     // in the order the legend lists them.
     void setSmallBodyLegend(const QList<std::pair<QColor, QString>>& legend);
+    // The folder the default set of small bodies is read from.
+    void setSmallBodyFolder(const QString& path);
 
     // Lists the mouse and the actions as they are now and shows the window
     // in front. Not modal; closing it only hides it.
@@ -48,6 +50,7 @@ private:
     QList<QPointer<QAction>> m_actions;
     QString m_accuracyReportPath;
     QList<std::pair<QColor, QString>> m_smallBodyLegend;
+    QString m_smallBodyFolder;
 
     void fill();
 };

@@ -173,7 +173,7 @@ private slots:
                  0);
         for (const KeySym s : {XK_q, XK_w, XK_a, XK_s, XK_z, XK_x, XK_equal, XK_minus, XK_KP_Add, XK_KP_Subtract,
                                XK_Shift_L, XK_Control_L, XK_Caps_Lock, XK_space, XK_j, XK_k, XK_l, XK_Right, XK_Left, XK_F9,
-                               XK_e, XK_f, XK_d, XK_0, XK_9, XK_KP_3, XK_Num_Lock}) {
+                               XK_e, XK_f, XK_d, XK_o, XK_0, XK_9, XK_KP_3, XK_Num_Lock}) {
             m_codes.insert(s, XKeysymToKeycode(x, s));
             QVERIFY(m_codes.value(s) != 0);
         }
@@ -392,6 +392,27 @@ private slots:
         pressPhysical({XK_Control_L, XK_s});
         QPointer<QFileDialog> dialog;
         QTRY_VERIFY((dialog = form1().findChild<QFileDialog*>()) && dialog->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+                dialog->windowHandle(), type, Qt::Key_Escape, Qt::NoModifier);
+        QTRY_VERIFY(!dialog);
+    }
+
+    // Ctrl+O opens the element files' dialog in the same way, where a
+    // Russian map alone gives Ctrl+щ.
+    void ctrlOUnderLayouts_data() { layoutsAndWindows(); }
+    void ctrlOUnderLayouts()
+    {
+        QFETCH(QString, layout);
+        QFETCH(bool, fromEvents);
+        setLayout(layout);
+        if (fromEvents)
+            activateEvents();
+        pressPhysical({XK_Control_L, XK_o});
+        QPointer<QFileDialog> dialog;
+        QTRY_VERIFY((dialog = form1().findChild<QFileDialog*>()) && dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Загрузить элементы"));
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
             QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(

@@ -14,7 +14,9 @@
 // the information window opened by F2 or the menu, now and then with a small body selected, copied from, minimised and
 // closed while the model plays and bodies are clicked, the find window
 // opened by Ctrl+F or the menu with names good and bad typed, pasted, chosen
-// from its list and entered, and the digit keys. Nothing may crash, the
+// from its list and entered, and the digit keys, and element files loaded by
+// Ctrl+O or the menu, good and broken ones, or the dialog left by Escape.
+// Nothing may crash, the
 // model and camera must stay finite throughout, and a fixed recovery sequence
 // must give back the start-up picture.
 
@@ -38,6 +40,8 @@
 #include <QCompleter>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -98,6 +102,7 @@ private:
     std::mt19937 rng{usedSeed};
     TApplicationWindows w;
     int events = 0;
+    QTemporaryDir elementFolder;
 
     TForm1& form1() { return *w.Form1; }
     TForm2& form2() { return *w.Form2; }
@@ -414,6 +419,46 @@ private:
         count();
     }
 
+    // Ctrl+O or its menu item, then the file dialog left by Escape or
+    // answered with an element file, good or of no orbits, and the message
+    // that follows closed by Enter.
+    void loadElements()
+    {
+        closeMenu();
+        if (chance(0.5)) {
+            chooseFromMenu(form1().ActionLoadElements);
+        } else if (!keyOnMain(Qt::Key_O, Qt::ControlModifier)) {
+            QTest::qWait(200);
+            if (!form1().findChild<QFileDialog*>())
+                return count();
+        }
+        count(3);
+        QPointer<QFileDialog> dialog;
+        QTRY_VERIFY((dialog = form1().findChild<QFileDialog*>()) && dialog->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        if (chance(0.3)) {
+            input::key(dialog, Qt::Key_Escape);
+            QTRY_VERIFY(!dialog);
+            return count();
+        }
+        const char* name = pick<const char*>({"NEA.txt", "notes.txt"});
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        QTRY_VERIFY(edit->hasFocus());
+        input::key(edit, Qt::Key_A, {}, Qt::ControlModifier);
+        input::type(edit, elementFolder.filePath(QString::fromLatin1(name)));
+        for (int i = 0; i < 2 && dialog && dialog->isVisible(); ++i)
+            input::key(edit, Qt::Key_Return);
+        QTRY_VERIFY(!dialog);
+        QPointer<QMessageBox> box;
+        QTRY_VERIFY((box = form1().findChild<QMessageBox*>()) && box->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        input::key(box, Qt::Key_Return);
+        QTRY_VERIFY(!box);
+        QVERIFY2(form1().State().SmallBodies().Size() <= 1, "a file loaded again replaces its body");
+        count();
+    }
+
     // A key of the main window pressed in another window, where it acts as
     // on the main window: a window asked for, a switch, a view, a snapshot's
     // dialog, full screen on and off again, or a time key.
@@ -434,12 +479,13 @@ private:
             {Qt::Key_F4, Qt::ShiftModifier, ""},
             {Qt::Key_D, Qt::ControlModifier, ""},
             {Qt::Key_F12, {}, ""},
+            {Qt::Key_O, Qt::ControlModifier, ""},
         };
         const auto& k = keys[uniform(0, int(std::size(keys)) - 1)];
         input::key(widget, k.key, QString::fromLatin1(k.text), k.mods);
         // A snapshot's dialog is left at once: a second one opened over it
         // from the same window would hold the first.
-        if (k.key == Qt::Key_S)
+        if (k.key == Qt::Key_S || k.key == Qt::Key_O)
             leaveStrayFileDialog();
         if (k.key == Qt::Key_F11 && form1().ActionFullScreen->isChecked()) {
             input::key(widget, Qt::Key_F11);
@@ -833,6 +879,17 @@ private slots:
 
     void aLongRandomUseBreaksNothing()
     {
+        // One asteroid, and a file of no orbits.
+        QVERIFY(elementFolder.isValid());
+        for (const auto& [name, text] : {std::pair{"NEA.txt", "00001    3.4   0.15 K205V 162.68631   73.73161   "
+                                                              "80.28698   10.58862  0.0775571  0.21406009   "
+                                                              "2.7676569  0 MPO492748  6751 115 1801-2019 0.60 M-v "
+                                                              "30h Williams   0000      (1) Ceres\n"},
+                                         std::pair{"notes.txt", "Ceres is big.\n"}}) {
+            QFile file(elementFolder.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        }
         // The start-up picture: a fresh pair of windows after its first frame.
         QImage startup;
         {
@@ -854,15 +911,14 @@ private slots:
         connect(w.EventsForm.get(), &EventsWindow::eventChosen, this, [&eventsChosen] { ++eventsChosen; });
         int bodiesFound = 0;
         connect(w.FindForm.get(), &FindWindow::bodyChosen, this, [&bodiesFound] { ++bodiesFound; });
-        // The default set, for the information window to describe.
-        form1().State().AddSmallBodies(LoadSmallBodyFiles(DefaultSmallBodyFiles()).bodies);
-        QVERIFY(!form1().State().SmallBodies().Empty());
+        int filesLoaded = 0;
+        connect(w.Loader.get(), &TSmallBodyLoader::loaded, this, [&filesLoaded] { ++filesLoaded; });
         form1().show();
         QVERIFY(QTest::qWaitForWindowExposed(&form1()));
         QElapsedTimer clock;
         clock.start();
         while (events < kEvents) {
-            const int what = uniform(0, 122);
+            const int what = uniform(0, 124);
             if (what < 35)
                 drag();
             else if (what < 43)
@@ -883,14 +939,17 @@ private slots:
                 infoWindowUse();
             else if (what < 118)
                 findWindowUse();
-            else
+            else if (what < 123)
                 eventsWindowUse();
+            else
+                loadElements();
             leaveStrayFileDialog();
             if (QTest::currentTestFailed())
                 return;
         }
         qInfo("%d events in %lld ms, %d dates chosen in the date window, %d events in the events window, %d bodies "
-              "found by name", events, clock.elapsed(), datesChosen, eventsChosen, bodiesFound);
+              "found by name, %d element files loaded", events, clock.elapsed(), datesChosen, eventsChosen, bodiesFound,
+              filesLoaded);
 
         recover();
         const QImage after = picture(viewer());

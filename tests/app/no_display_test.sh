@@ -32,4 +32,10 @@ status=$?
 echo "--step 5000: status $status, stderr:"; cat "$err"
 [ "$status" -eq 2 ] && [ ! -s "$out" ] && [ "$(wc -l <"$err")" -eq 1 ] && grep -q "'5000'" "$err" ||
   { echo "FAIL: want one line and status 2"; exit 1; }
+# An element file that cannot be opened is a bad command line too.
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$app" --elements /nonexistent/MPCORB.DAT >"$out" 2>"$err"
+status=$?
+echo "--elements /nonexistent/MPCORB.DAT: status $status, stderr:"; cat "$err"
+[ "$status" -eq 2 ] && [ ! -s "$out" ] && [ "$(wc -l <"$err")" -eq 1 ] && grep -q "cannot be opened" "$err" ||
+  { echo "FAIL: want one line and status 2"; exit 1; }
 echo "ok"

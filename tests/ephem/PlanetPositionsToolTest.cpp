@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -882,8 +883,6 @@ TEST(PlanetPositionsToolSmallBody, RefusesWhatItCannotShowWithOneLine)
         std::vector<const char*> args;
         const char* says;
     } cases[] = {
-        {{"--body", "Ceres", "2030-01-01"}, "--body needs --elements FILE: no default set of small bodies is "
-                                            "installed yet"},
         {{"--elements", file.c_str()}, "--elements needs --body"},
         {{"--elements"}, "--elements takes the name of an element file"},
         {{"--elements", file.c_str(), "--body"}, "--body takes a small body's number, name or designation"},
@@ -918,6 +917,86 @@ TEST(PlanetPositionsToolSmallBody, RefusesWhatItCannotShowWithOneLine)
                   .err.find(": 1 Ceres, 1 Ceres; the file holds that body more than once: keep one\n"),
               std::string::npos);
     EXPECT_NE(runTool({"--help"}).out.find("--elements FILE --body NAME"), std::string::npos);
+}
+
+namespace {
+
+// SOLAR_SYSTEM_DATA_DIR set to `dir` for as long as it lives, as a user or
+// an installed layout would have it; the tool reads it on each run.
+class DataDir {
+public:
+    explicit DataDir(const std::string& dir)
+    {
+        if (const char* old = std::getenv("SOLAR_SYSTEM_DATA_DIR"))
+            m_old = old;
+        setenv("SOLAR_SYSTEM_DATA_DIR", dir.c_str(), 1);
+    }
+    ~DataDir()
+    {
+        if (m_old)
+            setenv("SOLAR_SYSTEM_DATA_DIR", m_old->c_str(), 1);
+        else
+            unsetenv("SOLAR_SYSTEM_DATA_DIR");
+    }
+    DataDir(const DataDir&) = delete;
+    DataDir& operator=(const DataDir&) = delete;
+
+private:
+    std::optional<std::string> m_old;
+};
+
+} // namespace
+
+// Without --elements, --body looks in the default set, asteroids and comets
+// alike, and gives the lines the set's own file gives; with --elements, in
+// that file alone. Without a default set it says where it looked.
+TEST(PlanetPositionsToolSmallBody, LooksInTheDefaultSetWithoutAFile)
+{
+    const std::string set = std::string(SOLAR_TEST_DATA_DIR) + "/small-bodies/";
+    DataDir data(SOLAR_TEST_DATA_DIR);
+    const struct {
+        const char* body;
+        std::string file; // the set's file that holds it
+        const char* starts;
+    } cases[] = {
+        {"Ceres", set + "asteroids.json", "1,Ceres,"},
+        {"A807 FA", set + "asteroids.json", "4,Vesta,"},
+        {"1P", set + "comets.json", ",1P/Halley,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        for (const bool accurate : {false, true}) {
+            std::vector<const char*> fromSet {"--body", c.body, "2026-12-15"};
+            std::vector<const char*> fromFile {"--elements", c.file.c_str(), "--body", c.body, "2026-12-15"};
+            if (accurate) {
+                fromSet.insert(fromSet.begin(), "--accurate");
+                fromFile.insert(fromFile.begin(), "--accurate");
+            }
+            const ToolRun run = runTool(fromSet);
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.err, "") << "the set's own bad record is no news";
+            EXPECT_EQ(run.out, runTool(fromFile).out);
+            EXPECT_NE(run.out.find(std::string("\n61389,") + c.starts), std::string::npos) << run.out;
+        }
+    }
+    // Pallas is in the set but not in the file named.
+    const std::string file = writeFile("bodies.json", SmallBodyJson);
+    EXPECT_EQ(runTool({"--body", "Pallas", "2026-12-15"}).status, 0);
+    const ToolRun fileOnly = runTool({"--elements", file.c_str(), "--body", "Pallas", "2026-12-15"});
+    EXPECT_EQ(fileOnly.status, 2);
+    EXPECT_NE(fileOnly.err.find("no body of '" + file + "' (5 read) answers to 'Pallas'"), std::string::npos)
+        << fileOnly.err;
+    const ToolRun ambiguous = runTool({"--body", "halley"});
+    EXPECT_EQ(ambiguous.err, "planet-positions: 'halley' answers to 2 bodies of the default set ('" + set.substr(0, set.size() - 1)
+                                 + "'): 2688 Halley (1982 HG1), 1P/Halley; give the designation of one\n");
+
+    DataDir none(::testing::TempDir() + "planet_positions_no_data_dir");
+    const ToolRun missing = runTool({"--body", "Ceres", "2030-01-01"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.out.empty());
+    EXPECT_EQ(missing.err, "planet-positions: no default set of small bodies in '" + ::testing::TempDir()
+                               + "planet_positions_no_data_dir/small-bodies' (installed with the viewer; "
+                                 "SOLAR_SYSTEM_DATA_DIR names a folder holding small-bodies/): give --elements FILE\n");
 }
 
 // A bad record is one line with its file and line, and skipped: the body

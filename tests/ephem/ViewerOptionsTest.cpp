@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,10 @@ TEST(ViewerOptions, ABadArgumentGetsOneLineThatSaysWhat)
         {{"--labels=yes"}, "--labels takes no value"},
         {{"mars"}, "unexpected argument 'mars'"},
         {{"--", "--labels"}, "unexpected argument '--labels'"},
+        {{"--elements"}, "--elements needs a value"},
+        {{"--elements", "/nonexistent/NEA.txt"}, "--elements '/nonexistent/NEA.txt' cannot be opened: No such file"},
+        {{"--elements", "/"}, "--elements '/' is a folder"},
+        {{"--elements", "/etc/hostname", "--elements", "/nonexistent"}, "'/nonexistent' cannot be opened"},
     };
     for (const auto& c : cases) {
         const ViewerCommandLine line = parse(c.args);
@@ -156,6 +161,20 @@ TEST(ViewerOptions, ABadArgumentGetsOneLineThatSaysWhat)
         EXPECT_NE(line.message.find(c.says), std::string::npos) << line.message;
         EXPECT_EQ(line.message.find('\n'), std::string::npos) << line.message;
     }
+}
+
+// Every file given is loaded, in the order given, after the default set.
+TEST(ViewerOptions, ElementFilesAreAllKeptInOrder)
+{
+    const std::string first = ::testing::TempDir() + "viewer_options_first.txt";
+    const std::string second = ::testing::TempDir() + "viewer_options_second.json";
+    std::ofstream(first) << "x\n";
+    std::ofstream(second) << "x\n";
+    const std::string joined = "--elements=" + second;
+    const ViewerCommandLine line = parse({"--elements", first.c_str(), joined.c_str(), "--elements", first.c_str()});
+    ASSERT_EQ(line.command, ViewerCommand::Run) << line.message;
+    EXPECT_EQ(line.options.elements, (std::vector<std::string>{first, second, first}));
+    EXPECT_TRUE(parse({}).options.elements.empty());
 }
 
 TEST(ViewerOptions, AQuotedArgumentIsCutAfterSixtyCharacters)

@@ -27,3 +27,8 @@ if readelf -d "$dest/usr/bin/solar-system" | grep -Eq 'RPATH|RUNPATH'; then
   echo "FAIL: the installed solar-system keeps a run path" >&2
   exit 1
 fi
+
+# The installed tool finds the installed default set of small bodies beside
+# its folder, with no variable pointing there.
+ceres=$(env -u SOLAR_SYSTEM_DATA_DIR "$dest/usr/bin/planet-positions" --body Ceres 2026-12-15)
+grep -q '^61389,1,Ceres,' <<<"$ceres" || { echo "FAIL: the installed planet-positions found no Ceres: $ceres" >&2; exit 1; }
