@@ -103,6 +103,7 @@ private:
     TApplicationWindows w;
     int events = 0;
     QTemporaryDir elementFolder;
+    std::size_t defaultBodies = 0; // the default set's bodies, loaded before the random use
 
     TForm1& form1() { return *w.Form1; }
     TForm2& form2() { return *w.Form2; }
@@ -455,7 +456,7 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(box));
         input::key(box, Qt::Key_Return);
         QTRY_VERIFY(!box);
-        QVERIFY2(form1().State().SmallBodies().Size() <= 1, "a file loaded again replaces its body");
+        QVERIFY2(form1().State().SmallBodies().Size() <= defaultBodies + 1, "a file loaded again replaces its body");
         count();
     }
 
@@ -905,6 +906,7 @@ private slots:
         // The default small bodies, so that F12 has thousands of points to show.
         form1().State().AddSmallBodies(LoadSmallBodyFiles(DefaultSmallBodyFiles()).bodies);
         QVERIFY(form1().State().SmallBodies().Size() > 10000);
+        defaultBodies = form1().State().SmallBodies().Size();
         int datesChosen = 0;
         int eventsChosen = 0;
         connect(w.DateForm.get(), &DateWindow::dateChosen, this, [&datesChosen] { ++datesChosen; });
