@@ -11,6 +11,7 @@
 #include "ToolNumbers.h"
 #include "ToolOptions.h"
 #include "ToolOutput.h"
+#include "ToolSmallBodies.h"
 #include "Bodies.h"
 
 #include <algorithm>
@@ -244,99 +245,6 @@ std::string shortest(double mjd)
 // on the Earth's side of the Sun, and the search skips little.
 constexpr double MaxApproachAu = 1.0;
 
-// Reads the small bodies of `files`, a user's element file or the default
-// set, handing each to `sink`; a bad record is one line on err, in English,
-// and skipped. False, after one line on err, when a file cannot be opened or
-// gives no body at all.
-bool readSmallBodies(const char* program, const std::vector<std::string>& files, bool defaultSet,
-                     const SmallBodySink& sink, std::ostream& err)
-{
-    std::size_t read = 0;
-    std::optional<std::string> fileFault;
-    for (const std::string& file : files) {
-        errno = 0;
-        std::error_code ignored;
-        const bool directory = std::filesystem::is_directory(file, ignored);
-        std::ifstream in;
-        if (!directory)
-            in.open(file, std::ios::binary);
-        if (directory || !in) {
-            const int error = directory ? EISDIR : errno;
-            err << program << ": cannot open '" << file << "': "
-                << (error != 0 ? std::strerror(error) : "the file cannot be read");
-            if (defaultSet)
-                err << "; the default small bodies are missing, so name an element file with --elements FILE";
-            err << '\n';
-            return false;
-        }
-        // A fault of a whole file (empty, of no known format) is said once,
-        // in the line that ends the run when no body came of it.
-        const auto onProblem = [&](SmallBodyFileProblem&& problem) {
-            const std::string text = SmallBodyProblemTextEnglish(problem);
-            if (problem.fault == SmallBodyFault::EmptyFile || problem.fault == SmallBodyFault::UnknownFormat
-                || problem.fault == SmallBodyFault::ReadFailed)
-                fileFault = text;
-            else if (!defaultSet)
-                err << program << ": " << text << '\n';
-            // The installed set's few records without elements (JPL gives
-            // one asteroid no mean anomaly) are the same on every run: they
-            // are left out without a word, as the viewer leaves them.
-        };
-        ReadSmallBodyFile(
-            in, file,
-            [&](SmallBodyElements&& body) {
-                ++read;
-                sink(std::move(body));
-            },
-            onProblem);
-    }
-    if (read == 0) {
-        err << program << ": " << (fileFault ? *fileFault : "no small body could be read") << "; no body to search\n";
-        return false;
-    }
-    if (fileFault)
-        err << program << ": " << *fileFault << '\n';
-    return true;
-}
-
-std::string listed(const std::vector<std::string>& labels)
-{
-    std::string text;
-    for (const std::string& label : labels)
-        text += (text.empty() ? "" : ", ") + label;
-    return text;
-}
-
-// The one body of the set that answers to `query`; nothing, after one line
-// on err, when none or several do.
-std::optional<SmallBodyElements> pickSmallBody(const char* program, const std::vector<std::string>& files,
-                                               bool defaultSet, const std::string& query, std::ostream& err)
-{
-    SmallBodyPicker picker(query);
-    if (!readSmallBodies(program, files, defaultSet, [&](SmallBodyElements&& body) { picker.add(std::move(body)); },
-                         err))
-        return std::nullopt;
-    const SmallBodyPick pick = picker.result();
-    const std::string set = defaultSet ? "the default set" : "'" + files.front() + "'";
-    if (pick.matches == 0) {
-        err << program << ": no body of " << set << " (" << pick.bodies << " read) answers to "
-            << QuotedArgument(query)
-            << (pick.candidates.empty() ? "; give its number, name or designation"
-                                        : "; perhaps " + listed(pick.candidates))
-            << '\n';
-        return std::nullopt;
-    }
-    if (pick.matches > 1) {
-        err << program << ": " << QuotedArgument(query) << " answers to " << pick.matches << " bodies of " << set
-            << ": " << listed(pick.candidates);
-        if (pick.matches > pick.candidates.size())
-            err << " and " << pick.matches - pick.candidates.size() << " more";
-        err << "; give the designation of one\n";
-        return std::nullopt;
-    }
-    return pick.body;
-}
-
 // What the small-body forms of the tool were asked.
 struct SmallBodyRequest {
     std::optional<std::string> query;        // --body NAME
@@ -350,12 +258,10 @@ struct SmallBodyRequest {
 std::optional<std::vector<ExportEvent>> smallBodyRows(const char* program, const SmallBodyRequest& request,
                                                       double fromMjd, double toMjd, Theory theory, std::ostream& err)
 {
-    const bool defaultSet = !request.elementsFile;
-    const std::vector<std::string> files = defaultSet ? DefaultSmallBodyFiles()
-                                                      : std::vector<std::string> {*request.elementsFile};
+    const ElementSource source = ElementSourceOf(request.elementsFile);
     std::vector<ExportEvent> rows;
     if (request.query) {
-        const std::optional<SmallBodyElements> body = pickSmallBody(program, files, defaultSet, *request.query, err);
+        const std::optional<SmallBodyElements> body = PickToolSmallBody(program, source, *request.query, err);
         if (!body)
             return std::nullopt;
         const std::string label = SmallBodyLabel(*body);
@@ -366,13 +272,13 @@ std::optional<std::vector<ExportEvent>> smallBodyRows(const char* program, const
     // Only the bodies whose orbits come near the Earth's are kept, so that
     // a file of a million main-belt orbits costs its reading and no more.
     std::vector<SmallBodyElements> near;
-    if (!readSmallBodies(
-            program, files, defaultSet,
+    if (!ReadToolSmallBodies(
+            program, source,
             [&](SmallBodyElements&& body) {
                 if (CanComeNearEarth(body, request.maxAu))
                     near.push_back(std::move(body));
             },
-            err))
+            "no body to search", err))
         return std::nullopt;
     for (const SmallBodyEvent& event : FindCloseApproaches(near, fromMjd, toMjd, request.maxAu, theory))
         rows.push_back(ExportEventOf(event, SmallBodyLabel(near[event.body]), near[event.body].number));

@@ -7,6 +7,7 @@
 #include "SmallBodyFiles.h"
 #include "SmallBodyIntegration.h"
 #include "SmallBodyPick.h"
+#include "ToolSmallBodies.h"
 #include "TwoBody.h"
 #include "ToolNumbers.h"
 #include "ToolOptions.h"
@@ -220,116 +221,6 @@ std::string smallBodyNameColumn(const SmallBodyElements& body)
     return body.name.empty() ? body.designation : body.name;
 }
 
-// A file's name as the messages quote it: whole, since it is the user's
-// own path and not a pasted argument.
-std::string quotedPath(const std::string& file)
-{
-    return "'" + file + "'";
-}
-
-std::string listed(const std::vector<std::string>& labels)
-{
-    std::string text;
-    for (const std::string& label : labels) {
-        if (!text.empty())
-            text += ", ";
-        text += label;
-    }
-    return text;
-}
-
-// Where --body looks: the file of --elements, or else the default set.
-struct ElementSource {
-    std::vector<std::string> files;
-    std::string name;        // as the messages name it: 'FILE', or the default set and its folder
-    bool defaultSet = false; // the installed set, whose few known bad records are not news
-};
-
-ElementSource elementSource(const std::optional<std::string>& elementsFile)
-{
-    if (elementsFile)
-        return {{*elementsFile}, quotedPath(*elementsFile), false};
-    return {DefaultSmallBodyFiles(), "the default set (" + quotedPath(DefaultSmallBodyDir()) + ")", true};
-}
-
-// Reads the element files and picks the body; on failure writes one line
-// (after any bad records, one line each) and gives nothing.
-std::optional<SmallBodyElements> pickSmallBody(
-    const char* program, const ElementSource& source, const std::string& query, std::ostream& err)
-{
-    SmallBodyPicker picker(query);
-    // A fault of the whole file (empty, of no known format) is said once, in
-    // the line that ends the run when no body came of it.
-    std::optional<std::string> fileFault;
-    const auto onProblem = [&](SmallBodyFileProblem&& problem) {
-        const std::string text = SmallBodyProblemTextEnglish(problem);
-        if (problem.fault == SmallBodyFault::EmptyFile || problem.fault == SmallBodyFault::UnknownFormat
-            || problem.fault == SmallBodyFault::ReadFailed) {
-            fileFault = text;
-            return;
-        }
-        if (!source.defaultSet)
-            err << program << ": " << text << '\n';
-    };
-    std::size_t opened = 0;
-    for (const std::string& file : source.files) {
-        errno = 0;
-        std::error_code ignored;
-        const bool directory = std::filesystem::is_directory(file, ignored);
-        std::ifstream in;
-        if (!directory)
-            in.open(file, std::ios::binary);
-        if (directory || !in) {
-            if (source.defaultSet)
-                continue;
-            const int error = directory ? EISDIR : errno;
-            err << program << ": cannot open " << quotedPath(file) << ": "
-                << (error != 0 ? std::strerror(error) : "the file cannot be read") << '\n';
-            return std::nullopt;
-        }
-        ++opened;
-        ReadSmallBodyFile(in, file, [&picker](SmallBodyElements&& body) { picker.add(std::move(body)); }, onProblem);
-    }
-    if (opened == 0) {
-        err << program << ": no default set of small bodies in " << quotedPath(DefaultSmallBodyDir())
-            << " (installed with the viewer; SOLAR_SYSTEM_DATA_DIR names a folder holding small-bodies/): "
-               "give --elements FILE\n";
-        return std::nullopt;
-    }
-    const SmallBodyPick pick = picker.result();
-    if (pick.bodies == 0) {
-        if (fileFault)
-            err << program << ": " << *fileFault << "; no body to show\n";
-        else
-            err << program << ": no body in " << source.name << " could be read\n";
-        return std::nullopt;
-    }
-    if (fileFault)
-        err << program << ": " << *fileFault << '\n';
-    if (pick.matches == 0) {
-        err << program << ": no body of " << source.name << " (" << pick.bodies << " read) answers to "
-            << QuotedArgument(query);
-        if (!pick.candidates.empty())
-            err << "; perhaps " << listed(pick.candidates);
-        else
-            err << "; give its number, name or designation as the file has them";
-        err << '\n';
-        return std::nullopt;
-    }
-    if (pick.matches > 1) {
-        err << program << ": " << QuotedArgument(query) << " answers to " << pick.matches << " bodies of "
-            << source.name << ": " << listed(pick.candidates);
-        if (pick.matches > pick.candidates.size())
-            err << " and " << pick.matches - pick.candidates.size() << " more";
-        const bool sameBody = std::all_of(pick.candidates.begin(), pick.candidates.end(),
-                                          [&pick](const std::string& label) { return label == pick.candidates[0]; });
-        err << (sameBody ? "; the file holds that body more than once: keep one" : "; give the designation of one")
-            << '\n';
-        return std::nullopt;
-    }
-    return pick.body;
-}
-
 // planet-positions --elements FILE --body NAME: the table of one small body.
 // The date is UT, the elements TT; the body moves on its two-body orbit or,
 // with --accurate, along IntegratedState's path among the planets where
@@ -338,7 +229,7 @@ int smallBodyTable(const TableRequest& request, const ElementSource& source, con
                    const std::vector<double>& dates, std::ostream& out, std::ostream& err)
 {
     const char* const program = request.program;
-    const std::optional<SmallBodyElements> body = pickSmallBody(program, source, query, err);
+    const std::optional<SmallBodyElements> body = PickToolSmallBody(program, source, query, err);
     if (!body)
         return UsageError;
     TwoBodyOrbit orbit;
@@ -546,7 +437,7 @@ int RunPlanetPositions(int argc, const char* const* argv, std::ostream& out, std
         return UsageError;
     }
     if (bodyQuery) {
-        return smallBodyTable({program, info, theory, format}, elementSource(elementsFile), *bodyQuery, dates, out,
+        return smallBodyTable({program, info, theory, format}, ElementSourceOf(elementsFile), *bodyQuery, dates, out,
                               err);
     }
 
