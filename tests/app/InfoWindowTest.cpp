@@ -602,6 +602,7 @@ private slots:
         // The date moves: the figures follow it, along the body's path
         // already integrated rather than a new one.
         const std::size_t paths = infoWindow().driftMeter().pathsBegun();
+        QVERIFY(!measured || paths > 0);
         state.setModelTime(mjd + 100.0);
         QTRY_COMPARE(lineOf(shown(), QStringLiteral("Дата модели:")),
                      QStringLiteral("Дата модели: %1 UT").arg(QString::fromStdString(FormatModelDate(mjd + 100.0))));
