@@ -176,9 +176,9 @@ QString kilometres(double km, const QLocale& locale)
 } // namespace
 
 QString InfoWindow::smallBodyText(const SmallBodyElements& elements, double mjd, Theory theory,
-                                  const SmallBodyPlace& place)
+                                  const SmallBodyPlace& place, TwoBodyDriftMeter* meter)
 {
-    const SmallBodyFigures f = SmallBodyFiguresAt(elements, mjd, place, theory);
+    const SmallBodyFigures f = SmallBodyFiguresAt(elements, mjd, place, theory, meter);
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     const auto number = [&locale](double value, int decimals) { return locale.toString(value, 'f', decimals); };
@@ -228,11 +228,27 @@ QString InfoWindow::smallBodyText(const SmallBodyElements& elements, double mjd,
                       f.ageDays < 0.0 ? QStringLiteral(": дата модели раньше эпохи") : QString());
     lines << QString();
 
-    const QString error = QStringLiteral("%1° (%2)").arg(twoFigures(f.errorDeg, locale), kilometres(f.errorKm, locale));
+    const auto error = [&locale](double deg, double km) {
+        return QStringLiteral("%1° (%2)").arg(twoFigures(deg, locale), kilometres(km, locale));
+    };
     if (f.integrated) {
-        lines << QStringLiteral("Погрешность положения: до %1 при интегрировании, растёт медленно").arg(error);
+        lines << QStringLiteral("Погрешность положения: до %1 при интегрировании, растёт медленно")
+                     .arg(error(f.errorDeg, f.errorKm));
+    } else if (std::isfinite(f.measuredErrorDeg)) {
+        // The body's own drift says more than anything its class does.
+        lines << QStringLiteral("Погрешность положения (задача двух тел): %1 — по сравнению с интегрированием")
+                     .arg(error(f.measuredErrorDeg, f.measuredErrorKm));
     } else {
-        lines << QStringLiteral("Погрешность положения: до %1, растёт со временем от эпохи").arg(error);
+        // The typical figure first, as most bodies of the class are near
+        // it; the worst beside it, so that neither is taken for the other.
+        const QString worst = twoFigures(f.errorDeg, locale);
+        if (twoFigures(f.typicalErrorDeg, locale) == worst)
+            lines << QStringLiteral("Погрешность положения: до %1, растёт со временем от эпохи")
+                         .arg(error(f.errorDeg, f.errorKm));
+        else
+            lines << QStringLiteral("Погрешность положения: около %1, у отдельных тел этого класса до %2°, "
+                                    "растёт со временем от эпохи")
+                         .arg(error(f.typicalErrorDeg, f.typicalErrorKm), worst);
         if (std::fabs(f.ageDays) > kDriftMeasuredYears * DaysPerJulianYear)
             lines << QStringLiteral("Дальше %1 лет от эпохи эта оценка продолжена, а не измерена.")
                          .arg(kDriftMeasuredYears);
@@ -428,6 +444,6 @@ void InfoWindow::refresh()
     m_sinceRefresh.start();
     ++m_refreshCount;
     const ShownSmallBody small = m_smallBodySource ? m_smallBodySource() : ShownSmallBody {};
-    Text->setText(small.elements ? smallBodyText(*small.elements, m_mjd, m_theory, small.place)
+    Text->setText(small.elements ? smallBodyText(*small.elements, m_mjd, m_theory, small.place, &m_driftMeter)
                                  : infoText(m_body, m_mjd, m_theory));
 }

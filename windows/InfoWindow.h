@@ -39,9 +39,11 @@ public:
     static QString infoText(int body, double mjd, Theory theory);
 
     // The text for a small body with `elements` at `place` (what the view
-    // draws) at mjd (days, UT) under `theory`, one figure a line.
+    // draws) at mjd (days, UT) under `theory`, one figure a line; with a
+    // meter, a two-body place's error is its own drift from its
+    // integration where that can be measured.
     static QString smallBodyText(const SmallBodyElements& elements, double mjd, Theory theory,
-                                 const SmallBodyPlace& place);
+                                 const SmallBodyPlace& place, TwoBodyDriftMeter* meter = nullptr);
 
     // The selected small body as the window is told of it when it writes.
     struct ShownSmallBody {
@@ -55,6 +57,8 @@ public:
     Theory theory() const { return m_theory; }
     // How many times the figures have been written since the window was made.
     int refreshCount() const { return m_refreshCount; }
+    // What measures the shown small body's own drift.
+    const TwoBodyDriftMeter& driftMeter() const { return m_driftMeter; }
 
     QLabel* Text = nullptr; // the figures; selectable and copyable with mouse and keys
 
@@ -85,6 +89,7 @@ private:
     QTimer m_pendingRefresh;         // writes a date that came too soon after the last writing
     QElapsedTimer m_sinceRefresh;    // time since the figures were last written; invalid before the first
     std::function<ShownSmallBody()> m_smallBodySource; // the selected small body; empty: none is ever shown
+    TwoBodyDriftMeter m_driftMeter;  // the shown small body's own drift, its integrated path kept between writings
 
     bool open() const;
     void refreshSoon();

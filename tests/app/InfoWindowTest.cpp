@@ -469,7 +469,9 @@ private slots:
     // A small body selected through the state: its orbit, the age of its
     // elements and its error read back from the screen, the integrated
     // place with "Точные положения" inside 1000-3000 AD, and the figures
-    // following the date.
+    // following the date. A two-body place's error is the body's own drift
+    // from its integration within a century of the epoch, and its class's
+    // typical and worst drift beyond.
     void aSelectedSmallBodysFiguresAndTheAgeOfItsElements_data()
     {
         QTest::addColumn<QString>("query");
@@ -477,15 +479,23 @@ private slots:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<bool>("accurate");
         QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("error"); // how the error's line ends
+        const QString measured = QStringLiteral("— по сравнению с интегрированием");
+        const QString integration = QStringLiteral("при интегрировании, растёт медленно");
+        const QString byClass = QStringLiteral("растёт со временем от эпохи");
         QTest::newRow("Ceres 2030, comma") << "Ceres" << kMjd2030 << "ru_RU" << false
-                                           << "Положение: задача двух тел";
+                                           << "Положение: задача двух тел" << measured;
         QTest::newRow("Ceres 2000, before the epoch") << "Ceres" << 51544.0 << "C" << false
-                                                      << "Положение: задача двух тел";
+                                                      << "Положение: задача двух тел" << measured;
         QTest::newRow("Ceres 2030, accurate") << "Ceres" << kMjd2030 << "C" << true
-                                              << "Положение: интегрирование с планетами";
+                                              << "Положение: интегрирование с планетами" << integration;
         QTest::newRow("Ceres 3500, accurate") << "Ceres" << 51544.0 + 1500.0 * 365.25 << "C" << true
-                                              << "Положение: задача двух тел (вне 1000–3000 гг. — без интегрирования)";
-        QTest::newRow("Halley 2030, comma") << "1P" << kMjd2030 << "ru_RU" << false << "Положение: задача двух тел";
+                                              << "Положение: задача двух тел (вне 1000–3000 гг. — без интегрирования)"
+                                              << byClass;
+        QTest::newRow("Halley 2030, comma") << "1P" << kMjd2030 << "ru_RU" << false << "Положение: задача двух тел"
+                                            << measured;
+        QTest::newRow("Eris 2300, comma") << "Eris" << 51544.0 + 300.0 * 365.25 << "ru_RU" << false
+                                          << "Положение: задача двух тел" << byClass;
     }
 
     void aSelectedSmallBodysFiguresAndTheAgeOfItsElements()
@@ -495,6 +505,7 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(bool, accurate);
         QFETCH(QString, source);
+        QFETCH(QString, error);
         QLocale::setDefault(QLocale(locale));
         TModelState& state = form1().State();
         state.AddSmallBodies(LoadSmallBodyFiles(DefaultSmallBodyFiles()).bodies);
@@ -537,7 +548,11 @@ private slots:
         const double a = body.q / (1.0 - body.e);
         const double ageDays = tt - body.epochMjd;
         const double years = ageDays / 365.25;
-        const double errorDeg = integrated ? IntegratedErrorDeg(years) : TwoBodyDriftDeg(body.kind, years);
+        const bool measured = error.startsWith(QStringLiteral("— по сравнению"));
+        TwoBodyDriftMeter meter;
+        const double errorDeg = integrated ? IntegratedErrorDeg(years)
+                              : measured   ? meter.driftDeg(body, tt)
+                                           : TypicalTwoBodyDriftDeg(body.kind, years);
         checkFigures(text, {
             {"Расстояние от Солнца:", {sunAu, sunAu * KmPerAu / 1e6}, 6},
             {"Расстояние от Земли:", {earthAu, earthAu * KmPerAu / 1e6}, 6},
@@ -548,38 +563,52 @@ private slots:
             {"Афелий:", {a * (1.0 + body.e)}, 6},
             {"Возраст элементов:", {years, ageDays}, 2},
         }, Decimals::Exactly);
-        checkFigures(text, {{"Погрешность положения:", {errorDeg}, 0}}, Decimals::AtLeast);
+        checkFigures(text, {{"Погрешность положения", {errorDeg}, 0}}, Decimals::AtLeast);
         QVERIFY(!QTest::currentTestFailed());
+        const QString errorLine = lineOf(text, QStringLiteral("Погрешность положения"));
+        QVERIFY2(errorLine.endsWith(error), qPrintable(text));
+        // Beside the class's typical figure, its worst, as the last number
+        // on the line, unless the two read the same.
+        const double worstDeg = TwoBodyDriftDeg(body.kind, years);
+        if (errorLine.contains(QStringLiteral("около"))) {
+            QVERIFY(!measured && !integrated);
+            const auto [worst, decimals] = numbersOf(errorLine).last();
+            QVERIFY2(std::fabs(worst - worstDeg) <= 0.5 * std::pow(10.0, -decimals) + 1e-9, qPrintable(errorLine));
+            QVERIFY2(worstDeg > 2.0 * errorDeg, qPrintable(errorLine));
+        }
         // JPL's own columns: Ceres's a and period, Halley's period.
         const bool ceres = query == QStringLiteral("Ceres");
-        checkFigures(text, {{"Период:", {ceres ? 4.60184774356845 : 75.3158906863411}, 2}}, Decimals::Exactly);
+        const bool halley = query == QStringLiteral("1P");
+        if (ceres || halley)
+            checkFigures(text, {{"Период:", {ceres ? 4.60184774356845 : 75.3158906863411}, 2}}, Decimals::Exactly);
         if (ceres)
             checkFigures(text, {{"Большая полуось:", {2.766619044655007}, 6},
                                 {"Абсолютная величина H:", {3.33}, 2},
                                 {"Диаметр:", {939.4}, 1}}, Decimals::Exactly);
         QVERIFY(!QTest::currentTestFailed());
         QCOMPARE(lineOf(text, QStringLiteral("Эпоха элементов:")),
-                 ceres ? QStringLiteral("Эпоха элементов: 2022-08-09 TT") : QStringLiteral("Эпоха элементов: 1994-02-17 TT"));
+                 halley ? QStringLiteral("Эпоха элементов: 1994-02-17 TT") : QStringLiteral("Эпоха элементов: 2022-08-09 TT"));
         QCOMPARE(lineOf(text, QStringLiteral("Возраст элементов:")).endsWith(QStringLiteral(": дата модели раньше эпохи")),
                  ageDays < 0.0);
-        QVERIFY2(lineOf(text, QStringLiteral("Погрешность положения:"))
-                     .endsWith(integrated ? QStringLiteral("при интегрировании, растёт медленно")
-                                          : QStringLiteral("растёт со временем от эпохи")),
-                 qPrintable(text));
         // A comet says its error may be far worse; 30 years is as far as the
-        // drift was measured.
-        QCOMPARE(text.contains(QStringLiteral("негравитационные силы")), !ceres);
-        QCOMPARE(text.contains(QStringLiteral("продолжена, а не измерена")), std::fabs(years) > 30.0 && !integrated);
+        // class's drift was measured.
+        QCOMPARE(text.contains(QStringLiteral("негравитационные силы")), halley);
+        QCOMPARE(text.contains(QStringLiteral("продолжена, а не измерена")),
+                 std::fabs(years) > 30.0 && !integrated && !measured);
         // The planets' own lines are not there.
         for (const char* planetsOnly : {"Период обращения по орбите модели", "Ошибка модели", "Тело не выбрано"})
             QVERIFY2(!text.contains(QString::fromUtf8(planetsOnly)), planetsOnly);
 
-        // The date moves: the figures follow it.
+        // The date moves: the figures follow it, along the body's path
+        // already integrated rather than a new one.
+        const std::size_t paths = infoWindow().driftMeter().pathsBegun();
+        QVERIFY(!measured || paths > 0);
         state.setModelTime(mjd + 100.0);
         QTRY_COMPARE(lineOf(shown(), QStringLiteral("Дата модели:")),
                      QStringLiteral("Дата модели: %1 UT").arg(QString::fromStdString(FormatModelDate(mjd + 100.0))));
         QCOMPARE(shown(), InfoWindow::smallBodyText(body, mjd + 100.0, infoWindow().theory(),
-                                                    state.SelectedSmallBodyPlace()));
+                                                    state.SelectedSmallBodyPlace(), &meter));
+        QCOMPARE(infoWindow().driftMeter().pathsBegun(), paths);
         QVERIFY(lineOf(shown(), QStringLiteral("Возраст элементов:")) != lineOf(text, QStringLiteral("Возраст элементов:")));
     }
 

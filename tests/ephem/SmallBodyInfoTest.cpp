@@ -7,10 +7,13 @@
 #include "SmallBodyData.h"
 #include "SmallBodyInfo.h"
 #include "SmallBodyPick.h"
+#include "TwoBody.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -210,4 +213,130 @@ TEST(TwoBodyDrift, RuleIsAnUpperEnvelopeOfTheMeasuredDrift)
         EXPECT_EQ(last, 180.0) << int(m.kind);
         EXPECT_EQ(TwoBodyDriftDeg(m.kind, Nan), 180.0);
     }
+}
+
+// The median drift measured for each class (DISABLED_PrintsTheDriftByClass,
+// the larger side at each span): the typical rule lies above every median
+// and touches one, so it says what a typical body does, and it stays under
+// the worst case at every time, so the two never trade places on the line
+// that quotes both.
+TEST(TwoBodyDrift, TypicalRuleLiesOnTheMediansAndUnderTheWorstCase)
+{
+    struct Measured {
+        SmallBodyClass kind;
+        double deg[7];
+    };
+    const Measured medians[] = {
+        {SmallBodyClass::MainBelt, {0.0020, 0.0067, 0.0455, 0.3481, 0.5999, 0.8314, 1.7514}},
+        {SmallBodyClass::NearEarth, {0.0026, 0.0065, 0.1784, 0.0808, 0.8325, 4.6308, 2.1760}},
+        {SmallBodyClass::Trojan, {0.0009, 0.0046, 0.0252, 0.2356, 0.9755, 3.1513, 6.4096}},
+        {SmallBodyClass::Centaur, {0.0004, 0.0017, 0.0065, 0.0335, 0.0752, 0.1900, 0.3549}},
+        {SmallBodyClass::TransNeptunian, {0.0002, 0.0009, 0.0037, 0.0200, 0.0402, 0.0836, 0.1053}},
+        {SmallBodyClass::Comet, {0.0009, 0.0031, 0.0094, 0.0362, 0.0589, 0.0718, 0.0713}},
+        {SmallBodyClass::Other, {0.0018, 0.0087, 0.0415, 0.2151, 0.9934, 0.8583, 1.3944}},
+    };
+    for (const Measured& m : medians) {
+        double tightest = 1e9;
+        for (std::size_t s = 0; s < kDriftSpansYears.size(); ++s) {
+            for (const double sign : {-1.0, 1.0}) {
+                const double typical = TypicalTwoBodyDriftDeg(m.kind, sign * kDriftSpansYears[s]);
+                EXPECT_GE(typical, m.deg[s]) << int(m.kind) << " at " << kDriftSpansYears[s] << " years";
+                if (m.deg[s] > kSmallBodyErrorFloorDeg)
+                    tightest = std::min(tightest, typical / m.deg[s]);
+            }
+        }
+        EXPECT_LT(tightest, 1.1) << int(m.kind);
+
+        double last = 0.0;
+        for (double years = 0.0; years < 3000.0; years = years * 1.05 + 0.001) {
+            const double typical = TypicalTwoBodyDriftDeg(m.kind, years);
+            EXPECT_LE(typical, TwoBodyDriftDeg(m.kind, years)) << int(m.kind) << " at " << years;
+            EXPECT_GE(typical, last) << int(m.kind) << " at " << years;
+            EXPECT_EQ(typical, TypicalTwoBodyDriftDeg(m.kind, -years));
+            last = typical;
+        }
+        EXPECT_EQ(TypicalTwoBodyDriftDeg(m.kind, 0.0), kSmallBodyErrorFloorDeg);
+        EXPECT_EQ(last, 180.0) << int(m.kind);
+        EXPECT_EQ(TypicalTwoBodyDriftDeg(m.kind, Nan), 180.0);
+    }
+}
+
+// Ceres on 2000-01-01, 22.6 years before its elements: JPL's Horizons puts
+// it 0.63° from where two-body motion does (SmallBodyIntegrationTest). The
+// body's own measurement finds that within a tenth, the main belt's typical
+// figure within a factor of three; the worst case is fifty times too much.
+TEST(TwoBodyDrift, CeresIn2000IsQuotedNearItsRealDrift)
+{
+    const SmallBodyElements& ceres = *find("Ceres");
+    const double mjdTT = 51544.0;
+    StateVector twoBody;
+    ASSERT_TRUE(TwoBodyState(ceres, mjdTT, twoBody));
+    const std::array<double, 3> horizons {-2.377530254715913, 8.007773098011088e-01, 4.628376171505864e-01};
+    const double dot = twoBody.r[0] * horizons[0] + twoBody.r[1] * horizons[1] + twoBody.r[2] * horizons[2];
+    const double real = std::acos(dot / std::hypot(twoBody.r[0], twoBody.r[1], twoBody.r[2]) /
+                                  std::hypot(horizons[0], horizons[1], horizons[2])) * 180.0 / std::numbers::pi;
+    ASSERT_NEAR(real, 0.63, 0.02);
+
+    TwoBodyDriftMeter meter;
+    const double mjdUT = mjdTT - (TtFromUt(mjdTT) - mjdTT);
+    const SmallBodyFigures f = SmallBodyFiguresAt(ceres, mjdUT, TwoBodyPlace(ceres, mjdUT), Theory::Model, &meter);
+    EXPECT_NEAR(f.measuredErrorDeg, real, 0.1 * real);
+    EXPECT_GT(f.typicalErrorDeg, real / 3.0);
+    EXPECT_LT(f.typicalErrorDeg, real * 3.0);
+    EXPECT_GT(f.errorDeg, 30.0);
+    EXPECT_NEAR(f.measuredErrorKm, f.measuredErrorDeg * std::numbers::pi / 180.0 * f.sunAu * 149597870.7,
+                1e-3 * f.measuredErrorKm);
+    // Without a meter, or with the place integrated, nothing is measured.
+    EXPECT_TRUE(std::isnan(figuresAt(ceres, mjdUT).measuredErrorDeg));
+    SmallBodyPlace integrated = TwoBodyPlace(ceres, mjdUT);
+    integrated.integrated = true;
+    const SmallBodyFigures fi = SmallBodyFiguresAt(ceres, mjdUT, integrated, Theory::Accurate, &meter);
+    EXPECT_TRUE(std::isnan(fi.measuredErrorDeg));
+    EXPECT_EQ(fi.typicalErrorDeg, fi.errorDeg);
+}
+
+// The meter integrates each body once and follows it as the date moves; new
+// elements for the same body are a new path, never the old one's answer.
+// Where it cannot measure it says so, and the class's rules stand in.
+TEST(TwoBodyDriftMeter, KeepsOnePathPerOrbitAndSaysWhereItCannotMeasure)
+{
+    const SmallBodyElements& ceres = *find("Ceres");
+    const SmallBodyElements& vesta = *find("Vesta");
+    TwoBodyDriftMeter meter;
+    double last = 0.0;
+    for (const double years : {1.0, 5.0, 20.0}) {
+        const double drift = meter.driftDeg(ceres, ceres.epochMjd + years * Year);
+        EXPECT_GT(drift, last) << years;
+        last = drift;
+    }
+    EXPECT_EQ(meter.pathsBegun(), 1u);
+    // At the epoch only the integration's own bound is left.
+    EXPECT_NEAR(meter.driftDeg(ceres, ceres.epochMjd), IntegratedErrorDeg(0.0), 1e-9);
+    EXPECT_EQ(meter.pathsBegun(), 1u);
+
+    EXPECT_TRUE(std::isfinite(meter.driftDeg(vesta, vesta.epochMjd + 20.0 * Year)));
+    EXPECT_EQ(meter.pathsBegun(), 2u);
+    SmallBodyElements newer = ceres;
+    newer.q *= 1.001;
+    const double drift = meter.driftDeg(newer, ceres.epochMjd + 20.0 * Year);
+    EXPECT_EQ(meter.pathsBegun(), 3u);
+    TwoBodyDriftMeter fresh;
+    EXPECT_EQ(drift, fresh.driftDeg(newer, ceres.epochMjd + 20.0 * Year));
+
+    SmallBodyElements noOrbit = ceres;
+    noOrbit.q = 0.0;
+    struct Case {
+        const char* what;
+        const SmallBodyElements* body;
+        double mjdTT;
+    };
+    const Case cases[] = {
+        {"past the span measured", &ceres, ceres.epochMjd + (kMeasuredDriftYears + 1.0) * Year},
+        {"before it", &ceres, ceres.epochMjd - (kMeasuredDriftYears + 1.0) * Year},
+        {"an epoch of 146 BC", find("C/-146 P1"), 60000.0},
+        {"no orbit", &noOrbit, ceres.epochMjd + Year},
+        {"no date", &ceres, Nan},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(std::isnan(meter.driftDeg(*c.body, c.mjdTT))) << c.what;
 }

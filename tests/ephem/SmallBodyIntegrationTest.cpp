@@ -320,8 +320,9 @@ TEST(SmallBodyIntegration, DISABLED_PrintsTheDriftTable)
 // The drift table per class of body: two-body against integrated motion from
 // the default set's own elements, some 0.5 to 30 years either side of each
 // body's epoch, for the named bodies below and some sixty more of each class
-// taken evenly through the files. The largest, the 90th percentile and the median angle seen from
-// the Sun are what ephem/SmallBodyInfo.cpp's rule is fitted to. A sweep of
+// taken evenly through the files. The largest angle seen from the Sun, its
+// 90th and 75th percentiles and its median are what ephem/SmallBodyInfo.cpp's
+// two rules, the worst case and the typical, are fitted to. A sweep of
 // half a minute, so not in the suite:
 //   small_body_integration_tests --gtest_also_run_disabled_tests --gtest_filter='*DriftByClass*'
 TEST(SmallBodyIntegration, DISABLED_PrintsTheDriftByClass)
@@ -340,7 +341,8 @@ TEST(SmallBodyIntegration, DISABLED_PrintsTheDriftByClass)
     const double spans[] = {0.5, 1.0, 2.0, 5.0, 10.0, 20.0, 30.0};
     constexpr int kSample = 60;
 
-    std::printf("class       bodies |dt| y  before: max °     90%% °  median °   after: max °     90%% °  median °\n");
+    std::printf("class       bodies |dt| y  before: max °     90%% °     75%% °  median °"
+                "   after: max °     90%% °     75%% °  median °\n");
     for (const auto& [kind, label] : classes) {
         std::vector<const SmallBodyElements*> sample;
         std::vector<const SmallBodyElements*> ofKind;
@@ -373,17 +375,17 @@ TEST(SmallBodyIntegration, DISABLED_PrintsTheDriftByClass)
                 }
             }
         }
-        const auto maxAndMedian = [](std::vector<double> v) {
+        const auto percentiles = [](std::vector<double> v) {
             if (v.empty())
-                return std::array {Nan, Nan, Nan};
+                return std::array {Nan, Nan, Nan, Nan};
             std::sort(v.begin(), v.end());
-            return std::array {v.back(), v[v.size() * 9 / 10], v[v.size() / 2]};
+            return std::array {v.back(), v[v.size() * 9 / 10], v[v.size() * 3 / 4], v[v.size() / 2]};
         };
         for (std::size_t s = 0; s < std::size(spans); ++s) {
-            const auto b = maxAndMedian(before[s]);
-            const auto a = maxAndMedian(after[s]);
-            std::printf("%-11s %6zu %6.1f  %9.4f %9.4f %9.4f   %9.4f %9.4f %9.4f\n", label, sample.size(), spans[s],
-                        b[0], b[1], b[2], a[0], a[1], a[2]);
+            const auto b = percentiles(before[s]);
+            const auto a = percentiles(after[s]);
+            std::printf("%-11s %6zu %6.1f  %9.4f %9.4f %9.4f %9.4f   %9.4f %9.4f %9.4f %9.4f\n", label,
+                        sample.size(), spans[s], b[0], b[1], b[2], b[3], a[0], a[1], a[2], a[3]);
         }
     }
 }
