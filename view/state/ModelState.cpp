@@ -2,6 +2,9 @@
 
 #include "Bodies.h"
 #include "DeltaT.h"
+#include "SmallBodyOrbit.h"
+
+#include <glm/geometric.hpp>
 
 #include <cmath>
 #include <cstddef>
@@ -76,8 +79,37 @@ void TModelState::showPlanets()
 
 void TModelState::placeSmallBodies()
 {
-    if (m_smallBodiesShown || m_selectedSmallBody >= 0)
-        m_smallBodies.Positions(TtFromUt(m_modelTime), m_smallBodyPositions);
+    if (!m_smallBodiesShown && m_selectedSmallBody < 0)
+        return;
+    m_smallBodies.Positions(TtFromUt(m_modelTime), m_smallBodyPositions);
+    if (m_selectedSmallBody >= 0) {
+        const float* p = m_smallBodyPositions.data() + 3 * std::size_t(m_selectedSmallBody);
+        m_scene.dcSmallBody->Position = {p[0], p[1], p[2]};
+    }
+}
+
+// An open orbit is drawn out past the body's distance now, so the arc is
+// traced for the date of the selection and of the elements, not anew a frame.
+void TModelState::traceSelectedOrbit()
+{
+    scene::TLines& lines = *m_scene.LinesSmallBody;
+    const auto index = std::size_t(m_selectedSmallBody);
+    const scene::Color colour = model::SmallBodyClassColour(m_smallBodies.Elements(index).kind);
+    lines.LineColor = colour;
+    lines.NodeColor = colour;
+    const glm::vec3 place = m_scene.dcSmallBody->Position;
+    model::TraceSmallBodyOrbit(lines, m_smallBodies.Orbit(index), double(glm::length(place)));
+    lines.Visible = true;
+}
+
+void TModelState::endSmallBodySelection()
+{
+    if (m_selectedSmallBody < 0)
+        return;
+    m_selectedSmallBody = -1;
+    m_scene.LinesSmallBody->Visible = false;
+    m_scene.LinesSmallBody->Nodes.clear();
+    emit selectedSmallBodyChanged(-1);
 }
 
 SmallBodyCatalog::AddResult TModelState::AddSmallBodies(std::vector<SmallBodyElements>&& bodies)
@@ -86,6 +118,9 @@ SmallBodyCatalog::AddResult TModelState::AddSmallBodies(std::vector<SmallBodyEle
     if (result.added + result.replaced == 0)
         return result;
     placeSmallBodies();
+    // The selected body may have taken new elements.
+    if (m_selectedSmallBody >= 0)
+        traceSelectedOrbit();
     emit smallBodiesChanged();
     if (m_smallBodiesShown)
         emit sceneChanged();
@@ -106,10 +141,22 @@ void TModelState::SelectSmallBody(int index)
 {
     if (index < 0 || std::size_t(index) >= m_smallBodies.Size() || index == m_selectedSmallBody)
         return;
+    const int before = SelectedBody();
     m_selectedSmallBody = index;
     placeSmallBodies();
+    traceSelectedOrbit();
+    m_scene.GLCamera1->TargetObject = m_scene.dcSmallBody;
     emit selectedSmallBodyChanged(index);
     emit sceneChanged();
+    emitSelectionChange(before);
+}
+
+void TModelState::SelectNamedSmallBody(int index)
+{
+    if (index < 0 || std::size_t(index) >= m_smallBodies.Size())
+        return;
+    setSmallBodiesShown(true);
+    SelectSmallBody(index);
 }
 
 void TModelState::setMoonShown(bool on)
@@ -167,6 +214,8 @@ void TModelState::setTarget(scene::SceneNode* target)
 {
     const int before = SelectedBody();
     m_scene.GLCamera1->TargetObject = target;
+    if (target != m_scene.dcSmallBody)
+        endSmallBodySelection();
     emit sceneChanged();
     emitSelectionChange(before);
 }
@@ -197,6 +246,7 @@ void TModelState::StartView()
 {
     const int before = SelectedBody();
     scene::SetStartView(m_scene);
+    endSmallBodySelection();
     emit sceneChanged();
     emitSelectionChange(before);
 }
