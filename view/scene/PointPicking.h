@@ -38,4 +38,11 @@ PointPick PickPointAt(const std::vector<float>& xyz, const glm::mat4& toScene, c
 // everywhere, never stand in a point's way.
 bool PointWinsOver(const std::vector<PickHit>& hits, float depth);
 
+// The first `count` points of `order` (indices into xyz) that the camera
+// draws inside the view, as PickPointAt has them, in that order: with an
+// order by brightness, the brightest in view.
+std::vector<int> FirstPointsInView(const std::vector<float>& xyz, const std::vector<int>& order,
+                                   const glm::mat4& toScene, const TGLCamera& camera, int width, int height,
+                                   std::size_t count);
+
 } // namespace scene
