@@ -22,6 +22,7 @@
 #include "Cadencer.h"
 #include "GLSceneViewer.h"
 #include "Navigation.h"
+#include "SmallBodyData.h"
 #include "Startup.h"
 #include "TestWindows.h"
 #include "UserInput.h"
@@ -682,7 +683,8 @@ private:
             count(3);
         }
         static const QStringList names = {"плутон", "Pluto", "плу", "ПЛУТОН", "луна", "Moon", "м", "S", "з",
-                                          " нептун ", "  ", "", "xyz", "Церера", "9", "ü", QString(300, 'a')};
+                                          " нептун ", "  ", "", "xyz", "Церера", "9", "ü", QString(300, 'a'),
+                                          "Ceres", "433", "1P", "Halley", "веста", "1927 LA"};
         QLineEdit* field = window.NameField;
         const QString name = names.at(uniform(0, int(names.size()) - 1));
         input::key(field, Qt::Key_A, {}, Qt::ControlModifier);
@@ -700,12 +702,25 @@ private:
             count();
         }
         const int before = form1().State().SelectedBody();
+        const int smallBefore = form1().State().SelectedSmallBody();
         const int meant = BodyByName(field->text().toStdString());
+        // A small body where no body of the table is meant.
+        const auto small = form1().State().SmallBodies().Find(field->text().trimmed().toStdString(), 1);
+        const int smallMeant = meant < 0 && small.matchCount == 1 ? int(small.matches.front()) : -1;
         switch (uniform(0, 6)) {
         case 0:
         case 1:
             input::key(field, Qt::Key_Return);
+            if (smallMeant >= 0) {
+                QCOMPARE(form1().State().SelectedSmallBody(), smallMeant);
+                QCOMPARE(form1().State().SelectedBody(), -1);
+                QVERIFY(form1().State().SmallBodiesShown());
+                QCOMPARE(form1().State().Scene().GLCamera1->TargetObject, form1().State().Scene().dcSmallBody);
+                QVERIFY(!window.isVisible());
+                break;
+            }
             QCOMPARE(form1().State().SelectedBody(), meant >= 0 ? meant : before);
+            QCOMPARE(form1().State().SelectedSmallBody(), meant >= 0 ? -1 : smallBefore);
             QCOMPARE(window.isVisible(), meant < 0);
             break;
         case 2: {
@@ -791,6 +806,9 @@ private:
         QVERIFY(!form1().ActionDateOnView->isChecked());
 
         scene::TSolarScene& s = form1().State().Scene();
+        // The points off and no small body looked at, as at start-up.
+        form1().State().setSmallBodiesShown(false);
+        form1().State().setTarget(s.dcSynSustem);
         s.GLCamera1->Position = {11, 11, 11};
         s.GLCamera1->Up = {0, 1, 0};
         s.GLCamera1->Direction = {0, 0, 1};
@@ -834,6 +852,14 @@ private slots:
         connect(w.EventsForm.get(), &EventsWindow::eventChosen, this, [&eventsChosen] { ++eventsChosen; });
         int bodiesFound = 0;
         connect(w.FindForm.get(), &FindWindow::bodyChosen, this, [&bodiesFound] { ++bodiesFound; });
+        // The default set, as the program has it: found by name, then its
+        // points clicked and named among the planets.
+        const std::string data = SOLAR_TEST_DATA_DIR "/small-bodies/";
+        form1().State().AddSmallBodies(LoadSmallBodyFiles({data + "asteroids.json", data + "comets.json"}).bodies);
+        QVERIFY(form1().State().SmallBodies().Size() > 10000);
+        int smallBodiesSelected = 0;
+        connect(&form1().State(), &TModelState::selectedSmallBodyChanged, this,
+                [&smallBodiesSelected](int index) { smallBodiesSelected += index >= 0 ? 1 : 0; });
         form1().show();
         QVERIFY(QTest::qWaitForWindowExposed(&form1()));
         QElapsedTimer clock;
@@ -867,7 +893,8 @@ private slots:
                 return;
         }
         qInfo("%d events in %lld ms, %d dates chosen in the date window, %d events in the events window, %d bodies "
-              "found by name", events, clock.elapsed(), datesChosen, eventsChosen, bodiesFound);
+              "found by name, %d small bodies selected", events, clock.elapsed(), datesChosen, eventsChosen, bodiesFound,
+              smallBodiesSelected);
 
         recover();
         const QImage after = picture(viewer());
