@@ -134,3 +134,32 @@ TEST_F(PointPicking, ASphereInFrontHidesThePointWhileLinesNeverDo)
     EXPECT_TRUE(PointWinsOver(PickHitsAt(*s.ObjectRoot, camera, kWidth, kHeight, pointer.x, pointer.y), 30.0f));
     EXPECT_TRUE(PointWinsOver({}, 30.0f));
 }
+
+TEST_F(PointPicking, TheFirstInViewAreTakenInTheOrderGiven)
+{
+    const glm::vec3 a = sceneAt({100, 100}, 18.0f);
+    const glm::vec3 b = sceneAt({500, 400}, 30.0f);
+    const glm::vec3 c = sceneAt({300, 300}, 10.0f);
+    const glm::vec3 behind = camera.Position + (camera.Position - a);
+    const glm::vec3 outside = sceneAt({-50, 100}, 18.0f);
+    std::vector<float> xyz;
+    for (const glm::vec3& p : {a, b, c, behind, outside}) {
+        xyz.push_back(p.x);
+        xyz.push_back(p.y);
+        xyz.push_back(p.z);
+    }
+    const glm::mat4 toScene(1.0f);
+    const struct {
+        std::vector<int> order;
+        std::size_t count;
+        std::vector<int> taken;
+    } cases[] = {
+        {{3, 4, 2, 0, 1}, 2, {2, 0}},
+        {{1, 0, 2}, 8, {1, 0, 2}},
+        {{3, 4}, 8, {}},
+        {{0, 1, 2}, 0, {}},
+        {{7, -1, 1}, 8, {1}}, // indices outside the points are passed over
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FirstPointsInView(xyz, c.order, toScene, camera, kWidth, kHeight, c.count), c.taken);
+}
