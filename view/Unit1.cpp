@@ -278,8 +278,9 @@ void TForm1::updateSmallBodyLabels()
         if (m_brightOrder.empty()) {
             for (std::size_t i = 0; i < catalog.Size(); ++i) {
                 const SmallBodyElements& body = catalog.Elements(i);
-                // Pluto is a body of the table and is named as one.
-                if (!std::isnan(body.H) && BodyByEnglishName(body.name) < 0)
+                // Pluto is a body of the table and is named as one; a
+                // comet's magnitude counts its coma and is no H to compare.
+                if (!std::isnan(body.H) && body.kind != SmallBodyClass::Comet && BodyByEnglishName(body.name) < 0)
                     m_brightOrder.push_back(int(i));
             }
             std::stable_sort(m_brightOrder.begin(), m_brightOrder.end(),

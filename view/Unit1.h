@@ -266,7 +266,7 @@ private:
     void showDateOnView();
 
     // Small bodies named on the view: the selected one and the brightest in
-    // view (smallest H; any named like a body of the table left out).
+    // view (asteroids by smallest H; any named like a body of the table left out).
     std::vector<int> m_brightOrder;    // catalogue indices by H; rebuilt when the catalogue changes
     std::vector<int> m_namedSmallBodies; // the bodies at Scene().dcSmallBodyLabel, in that order
     void showSelectedSmallBody(int index);
