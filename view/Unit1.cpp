@@ -283,16 +283,17 @@ void TForm1::updateSmallBodyLabels()
                 if (!std::isnan(body.H) && body.kind != SmallBodyClass::Comet && BodyByEnglishName(body.name) < 0)
                     m_brightOrder.push_back(int(i));
             }
-            std::stable_sort(m_brightOrder.begin(), m_brightOrder.end(),
-                             [&](int a, int b) { return catalog.Elements(std::size_t(a)).H < catalog.Elements(std::size_t(b)).H; });
+            const auto H = [&catalog](int i) { return catalog.Elements(std::size_t(i)).H; };
+            std::stable_sort(m_brightOrder.begin(), m_brightOrder.end(), [&H](int a, int b) { return H(a) < H(b); });
         }
         const int selected = m_state->SelectedSmallBody();
         std::vector<int> order;
         order.reserve(m_brightOrder.size());
         std::copy_if(m_brightOrder.begin(), m_brightOrder.end(), std::back_inserter(order),
                      [selected](int i) { return i != selected; });
-        named = scene::FirstPointsInView(m_state->SmallBodyPositions(), order, scene::SceneMatrix(*GLScene1.dcSynSustem),
-                                         *GLScene1.GLCamera1, GLSceneViewer1->width(), GLSceneViewer1->height(),
+        named = scene::FirstPointsInView(m_state->SmallBodyPositions(), order,
+                                         scene::SceneMatrix(*GLScene1.dcSynSustem), *GLScene1.GLCamera1,
+                                         GLSceneViewer1->width(), GLSceneViewer1->height(),
                                          std::size_t(scene::kBrightSmallBodyLabels));
     }
     const std::vector<float>& xyz = m_state->SmallBodyPositions();
