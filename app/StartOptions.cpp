@@ -9,6 +9,8 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -56,6 +58,26 @@ void ApplyViewerOptions(TApplicationWindows& windows, const ViewerOptions& optio
         if (options.select == MoonBody)
             form1.ActionMoon->setChecked(true);
         form1.SelectBody(options.select);
+    }
+    if (!options.selectSmallBody.empty()) {
+        // The small bodies may come after the windows: the body is looked
+        // at as soon as they hold it, once.
+        TModelState& state = form1.State();
+        const std::string name = options.selectSmallBody;
+        const auto selectIfThere = [&state, name] {
+            const auto found = state.SmallBodies().Find(name, 1);
+            if (found.matchCount != 1)
+                return false;
+            state.SelectNamedSmallBody(int(found.matches.front()));
+            return true;
+        };
+        if (!selectIfThere()) {
+            auto waiting = std::make_shared<QMetaObject::Connection>();
+            *waiting = QObject::connect(&state, &TModelState::smallBodiesChanged, &state, [waiting, selectIfThere] {
+                if (selectIfThere())
+                    QObject::disconnect(*waiting);
+            });
+        }
     }
     // A paused model shows its date from the first frame on, which a
     // playing one would have moved on from by a step.

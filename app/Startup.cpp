@@ -136,6 +136,8 @@ void ConnectFindWindow(TForm1& form1, FindWindow& findWindow)
 {
     QObject::connect(&form1, &TForm1::findWindowRequested, &findWindow, &FindWindow::showFind);
     QObject::connect(&findWindow, &FindWindow::bodyChosen, &form1.State(), &TModelState::SelectNamedBody);
+    findWindow.setSmallBodies(&form1.State().SmallBodies());
+    QObject::connect(&findWindow, &FindWindow::smallBodyChosen, &form1.State(), &TModelState::SelectNamedSmallBody);
 }
 
 void ConnectSmallBodyLoader(TForm1& form1, TSmallBodyLoader& loader)

@@ -2,6 +2,9 @@
 
 #include "Bodies.h"
 #include "ModelDate.h"
+#include "SmallBodyCatalog.h"
+#include "SmallBodyData.h"
+#include "SmallBodyPick.h"
 #include "ToolNumbers.h"
 
 #include <cerrno>
@@ -233,10 +236,32 @@ ViewerCommandLine ParseViewerCommandLine(int argc, const char* const* argv, doub
             o.elements.push_back(path);
         } else if (arg == "--select") {
             const std::vector<int> bodies = BodiesNamed(*v);
+            // Not a body of the table: perhaps an asteroid or a comet. The
+            // default set is read for it here, so that a wrong name is told
+            // before any window opens; the viewer finds it again once loaded.
+            SmallBodyCatalog::FindResult small;
+            if (bodies.empty() && !v->empty()) {
+                SmallBodyCatalog defaultSet;
+                defaultSet.Add(LoadSmallBodyFiles(DefaultSmallBodyFiles()).bodies);
+                small = defaultSet.Find(*v, 3);
+                if (small.matchCount > 1) {
+                    std::string labels;
+                    for (const std::size_t k : small.matches)
+                        labels += (labels.empty() ? "" : ", ") + SmallBodyLabel(defaultSet.Elements(k));
+                    return fail("--select " + quoted(*v) + " could be " + labels +
+                                (small.matchCount > small.matches.size() ? " and more" : "") +
+                                "; give its number or designation");
+                }
+            }
+            if (small.matchCount == 1) {
+                o.selectSmallBody = std::string(*v);
+                continue;
+            }
             if (bodies.empty())
                 return fail("--select " + quoted(*v) +
                             " names no body; give a name in Russian or English, or its beginning: "
-                            "Марс, Mars, плу");
+                            "Марс, Mars, плу; or an asteroid's or a comet's number, name or designation: "
+                            "1, Ceres, Церера, 1P");
             if (bodies.size() > 1)
                 return fail("--select " + quoted(*v) + " could be " + bodyList(bodies) + "; give more of the name");
             o.select = bodies.front();
@@ -277,7 +302,10 @@ std::string ViewerUsage(const char* program)
             "  --accurate        positions from the planetary theories, as F8 does\n"
             "  --select NAME     look at a body, as a click on it does: its Russian or English\n"
             "                    name in any case, or the beginning of one (\"плу\", \"Mars\");\n"
-            "                    the Moon (\"луна\", \"moon\") is then shown, as F9 shows it\n"
+            "                    the Moon (\"луна\", \"moon\") is then shown, as F9 shows it;\n"
+            "                    or an asteroid or a comet of the default set by its number,\n"
+            "                    name or designation (\"1\", \"Ceres\", \"Церера\", \"1P\"), the\n"
+            "                    small bodies then shown\n"
             "  --top-view        look straight down on the orbits, as F6 does, after the\n"
             "                    date, the positions and the body above are set\n"
             "  --size WxH        the view's size in logical pixels (the window adds its\n"

@@ -16,6 +16,8 @@ struct ViewerOptions {
     bool accurate = false;       // --accurate: the planetary theories, as by F8
     bool topView = false;        // --top-view: seen from above, as by F6
     int select = -1;             // --select: the body looked at (Bodies.h); -1: none
+    std::string selectSmallBody; // --select naming no body of the table but one small body of the
+                                 // default set: its text, looked for once the small bodies are loaded
     int width = 0;               // --size: the view's width, logical pixels; 0: as at start-up
     int height = 0;              // --size: the view's height, logical pixels; 0: as at start-up
     bool fullScreen = false;     // --full-screen: as by F11

@@ -1,5 +1,10 @@
 #include "SmallBodyCatalog.h"
 
+#include "SmallBodyNames.h"
+#include "SmallBodyPick.h"
+
+#include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 std::string SmallBodyCatalog::Identity(const SmallBodyElements& body)
@@ -59,4 +64,60 @@ void SmallBodyCatalog::Positions(double mjdTT, std::vector<float>& xyz) const
         *out++ = float(r[1]);
         *out++ = float(r[2]);
     }
+}
+
+SmallBodyCatalog::FindResult SmallBodyCatalog::Find(std::string_view query, std::size_t limit) const
+{
+    FindResult result;
+    if (query.empty())
+        return result;
+    for (std::size_t i = 0; i < m_elements.size(); ++i) {
+        if (SmallBodyAnswersToName(m_elements[i], query)) {
+            ++result.matchCount;
+            if (result.matches.size() < limit)
+                result.matches.push_back(i);
+        }
+    }
+    if (result.matchCount > 0)
+        return result;
+    const std::string wanted = FoldedName(query);
+    for (std::size_t i = 0; i < m_elements.size() && result.beginnings.size() < limit; ++i) {
+        const SmallBodyElements& body = m_elements[i];
+        if (FoldedName(body.name).starts_with(wanted) || FoldedName(body.designation).starts_with(wanted)
+            || FoldedName(RussianSmallBodyName(body)).starts_with(wanted))
+            result.beginnings.push_back(i);
+    }
+    return result;
+}
+
+std::vector<std::string> SmallBodyCatalog::Completions(std::string_view prefix, std::size_t limit) const
+{
+    std::vector<std::string> out;
+    if (prefix.empty() || limit == 0)
+        return out;
+    const std::string wanted = FoldedName(prefix);
+    const bool digits = std::all_of(prefix.begin(), prefix.end(), [](char c) { return c >= '0' && c <= '9'; });
+    std::unordered_set<std::string> seen;
+    const auto offer = [&](std::string text) {
+        if (out.size() < limit && !text.empty() && FoldedName(text).starts_with(wanted) && seen.insert(text).second)
+            out.push_back(std::move(text));
+    };
+    // A Russian reader types a Russian name: those few come first.
+    for (const SmallBodyElements& body : m_elements)
+        offer(std::string(RussianSmallBodyName(body)));
+    for (std::size_t i = 0; i < m_elements.size() && out.size() < limit; ++i) {
+        const SmallBodyElements& body = m_elements[i];
+        if (digits) {
+            if (body.number > 0)
+                offer(SmallBodyLabel(body));
+            continue;
+        }
+        // A comet's name is shared by its fragments and by asteroids
+        // ("Halley"); its full label names one.
+        offer(body.name);
+        offer(body.designation);
+        if (body.kind == SmallBodyClass::Comet && !body.name.empty())
+            offer(SmallBodyLabel(body));
+    }
+    return out;
 }

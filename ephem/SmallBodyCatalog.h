@@ -44,6 +44,22 @@ public:
     // its designation ("2022 AB", "1P"); empty for neither.
     static std::string Identity(const SmallBodyElements& body);
 
+    // What a search by what a user calls a body found.
+    struct FindResult {
+        std::vector<std::size_t> matches;    // the first `limit` bodies that answer, in catalogue order
+        std::size_t matchCount = 0;          // how many answer in all
+        std::vector<std::size_t> beginnings; // when none answers: the first `limit` whose name, Russian
+                                             // name or designation starts with the query
+    };
+    // The bodies that answer to `query` (SmallBodyAnswersToName: number,
+    // name, Russian name, designation or label), compared without regard to
+    // case. An empty query finds nothing.
+    FindResult Find(std::string_view query, std::size_t limit) const;
+    // Up to `limit` texts starting with `prefix` (any case) that Find takes
+    // for one body each: Russian names first, then names, designations and,
+    // for a prefix of digits, labels ("433 Eros (A898 PA)"); each text once.
+    std::vector<std::string> Completions(std::string_view prefix, std::size_t limit) const;
+
 private:
     std::vector<SmallBodyElements> m_elements;
     std::vector<TwoBodyOrbit> m_orbits;

@@ -48,8 +48,8 @@ bool SmallBodyAnswersTo(const SmallBodyElements& body, std::string_view query)
 {
     if (allDigits(query)) {
         // Beyond nine digits no minor planet has the number, and stoi
-        // would overflow.
-        return query.size() <= 9 && body.number == std::stoi(std::string(query));
+        // would overflow; "0" is no number, though every unnumbered body has 0.
+        return query.size() <= 9 && body.number > 0 && body.number == std::stoi(std::string(query));
     }
     const std::string wanted = folded(query);
     if (!body.name.empty() && folded(body.name) == wanted)

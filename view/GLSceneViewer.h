@@ -121,7 +121,7 @@ public:
 
     // A body to name on the view, and its name.
     struct LabelledBody {
-        const scene::TSphere* sphere = nullptr; // not owned
+        const scene::SceneNode* sphere = nullptr; // its sphere, or a small body's holder (named as a point); not owned
         QString name;                          // drawn as it stands
     };
     // Names drawn next to the bodies, over the scene (a grabbed frame

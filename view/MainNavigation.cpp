@@ -5,6 +5,8 @@
 #include "LabelPicking.h"
 #include "Navigation.h"
 #include "Picking.h"
+#include "PointPicking.h"
+#include "Transform.h"
 #include "Unit1.h"
 
 #include "GLSceneViewer.h"
@@ -65,8 +67,37 @@ void TForm1::GLSceneViewer1MouseDown(Qt::MouseButton /*Button*/, TShiftState /*S
     // Drags count whole pixels; the pick below takes the exact position.
     LastMouseX = qRound(X);
     LastMouseY = qRound(Y);
+    if (const int small = PickSmallBodyAt(X, Y); small >= 0) {
+        m_state->SelectSmallBody(small);
+        return;
+    }
     if (scene::SceneNode* picked = PickObjectAt(X, Y))
         selectTarget(picked);
+}
+
+int TForm1::PickSmallBodyAt(float X, float Y) const
+{
+    // Names lie over everything, a planet's included.
+    if (const scene::SceneNode* named = scene::LabelNodeAt(GLSceneViewer1->drawnLabels(), X, Y)) {
+        if (named == GLScene1.dcSmallBody)
+            return m_state->SelectedSmallBody();
+        for (std::size_t k = 0; k < m_namedSmallBodies.size(); ++k) {
+            if (named == GLScene1.dcSmallBodyLabel[k])
+                return m_namedSmallBodies[k];
+        }
+        return -1;
+    }
+    if (!m_state->SmallBodiesShown())
+        return -1;
+    const int w = GLSceneViewer1->width();
+    const int h = GLSceneViewer1->height();
+    const scene::TGLCamera& camera = *GLScene1.GLCamera1;
+    const scene::PointPick pick = scene::PickPointAt(m_state->SmallBodyPositions(),
+                                                     scene::SceneMatrix(*GLScene1.dcSynSustem), camera, w, h, X, Y);
+    if (pick.index < 0)
+        return -1;
+    const auto hits = scene::PickHitsAt(*GLScene1.ObjectRoot, camera, w, h, X, Y);
+    return scene::PointWinsOver(hits, pick.depth) ? pick.index : -1;
 }
 
 scene::SceneNode* TForm1::PickObjectAt(float X, float Y) const

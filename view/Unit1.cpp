@@ -6,6 +6,9 @@
 #include "GLSceneViewer.h"
 #include "ModelState.h"
 #include "NumberParsing.h"
+#include "PointPicking.h"
+#include "SmallBodyNames.h"
+#include "Transform.h"
 #include "SnapshotDialog.h"
 #include "SolarModel.h"
 #include "Theories.h"
@@ -19,6 +22,9 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent), m_state(std::make_unique<TModelState>()), GLScene1(m_state->Scene())
@@ -76,6 +82,15 @@ TForm1::TForm1(QWidget* parent)
         ActionMoon->setChecked(on);
         updateLabels(false);
     });
+    connect(m_state.get(), &TModelState::selectedSmallBodyChanged, this, [this](int index) {
+        showSelectedSmallBody(index);
+        updateLabels(false);
+    });
+    connect(m_state.get(), &TModelState::smallBodiesChanged, this, [this] {
+        m_brightOrder.clear();
+        updateLabels(false);
+    });
+    connect(m_state.get(), &TModelState::smallBodiesShownChanged, this, [this] { updateLabels(false); });
     connect(m_state.get(), &TModelState::modelTimeChanged, this, [this] {
         if (CurrentTheory() == Theory::Accurate)
             updateLabels(false);
@@ -239,7 +254,58 @@ void TForm1::GoToEvent(double mjd, int body)
 
 void TForm1::sceneChanged()
 {
+    updateSmallBodyLabels();
     GLSceneViewer1->update();
+}
+
+// The title names the small body the camera looks at; when it looks at
+// something else, whatever is looked at names itself.
+void TForm1::showSelectedSmallBody(int index)
+{
+    if (index < 0)
+        return;
+    const std::string name = SmallBodyShownName(m_state->SmallBodies().Elements(std::size_t(index)));
+    setWindowTitle(kCaption + QString::fromStdString(name));
+}
+
+// The brightest in view change as the camera turns and the date moves, so
+// they are looked for at each change of the scene; the names go to the
+// viewer only when they change.
+void TForm1::updateSmallBodyLabels()
+{
+    std::vector<int> named;
+    const SmallBodyCatalog& catalog = m_state->SmallBodies();
+    if (m_labelsShown && m_state->SmallBodiesShown() && !catalog.Empty()) {
+        if (m_brightOrder.empty()) {
+            for (std::size_t i = 0; i < catalog.Size(); ++i) {
+                const SmallBodyElements& body = catalog.Elements(i);
+                // Pluto is a body of the table and is named as one; a
+                // comet's magnitude counts its coma and is no H to compare.
+                if (!std::isnan(body.H) && body.kind != SmallBodyClass::Comet && BodyByEnglishName(body.name) < 0)
+                    m_brightOrder.push_back(int(i));
+            }
+            const auto H = [&catalog](int i) { return catalog.Elements(std::size_t(i)).H; };
+            std::stable_sort(m_brightOrder.begin(), m_brightOrder.end(), [&H](int a, int b) { return H(a) < H(b); });
+        }
+        const int selected = m_state->SelectedSmallBody();
+        std::vector<int> order;
+        order.reserve(m_brightOrder.size());
+        std::copy_if(m_brightOrder.begin(), m_brightOrder.end(), std::back_inserter(order),
+                     [selected](int i) { return i != selected; });
+        named = scene::FirstPointsInView(m_state->SmallBodyPositions(), order,
+                                         scene::SceneMatrix(*GLScene1.dcSynSustem), *GLScene1.GLCamera1,
+                                         GLSceneViewer1->width(), GLSceneViewer1->height(),
+                                         std::size_t(scene::kBrightSmallBodyLabels));
+    }
+    const std::vector<float>& xyz = m_state->SmallBodyPositions();
+    for (std::size_t k = 0; k < named.size(); ++k) {
+        const float* p = xyz.data() + 3 * std::size_t(named[k]);
+        GLScene1.dcSmallBodyLabel[k]->Position = {p[0], p[1], p[2]};
+    }
+    if (named != m_namedSmallBodies) {
+        m_namedSmallBodies = std::move(named);
+        updateLabels(false);
+    }
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event)
@@ -277,6 +343,7 @@ void TForm1::resizeEvent(QResizeEvent* event)
 void TForm1::SetLabelsShown(bool on)
 {
     m_labelsShown = on;
+    updateSmallBodyLabels();
     updateLabels(true);
 }
 
@@ -305,6 +372,16 @@ void TForm1::updateLabels(bool force)
                 names.last() += QStringLiteral(" (модель)");
             bodies.push_back({GLScene1.glo[std::size_t(row.number)], names.last()});
         }
+        // Small bodies after the table's, named where they are, as points.
+        const SmallBodyCatalog& catalog = m_state->SmallBodies();
+        const auto nameSmallBody = [&](const scene::SceneNode* at, int index) {
+            names << QString::fromStdString(SmallBodyShownName(catalog.Elements(std::size_t(index))));
+            bodies.push_back({at, names.last()});
+        };
+        if (m_state->SelectedSmallBody() >= 0)
+            nameSmallBody(GLScene1.dcSmallBody, m_state->SelectedSmallBody());
+        for (std::size_t k = 0; k < m_namedSmallBodies.size(); ++k)
+            nameSmallBody(GLScene1.dcSmallBodyLabel[k], m_namedSmallBodies[k]);
     }
     if (!force && names == m_labelNames)
         return;

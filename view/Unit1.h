@@ -88,6 +88,10 @@ public:
     // body's name, while names are shown, is drawn over the scene as part of
     // its body: a name there gives that body's sphere.
     scene::SceneNode* PickObjectAt(float X, float Y) const;
+    // The small body a click at (X, Y) selects, or -1: its name there, or,
+    // with the points shown, its point within scene::kPointPickRadius
+    // pixels where no sphere in front hides it (scene::PointWinsOver).
+    int PickSmallBodyAt(float X, float Y) const;
 
     // Keys of the main window: time keys and the turning and zoom keys.
     // Each key is an action of this window with its shortcut, so that Qt
@@ -271,4 +275,11 @@ private:
     void showSelectedBody(int body);
     void showFrameRate();
     void showDateOnView();
+
+    // Small bodies named on the view: the selected one and the brightest in
+    // view (asteroids by smallest H; any named like a body of the table left out).
+    std::vector<int> m_brightOrder;    // catalogue indices by H; rebuilt when the catalogue changes
+    std::vector<int> m_namedSmallBodies; // the bodies at Scene().dcSmallBodyLabel, in that order
+    void showSelectedSmallBody(int index);
+    void updateSmallBodyLabels();
 };

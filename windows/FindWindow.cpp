@@ -2,6 +2,8 @@
 #include "WindowFront.h"
 
 #include "Bodies.h"
+#include "SmallBodyCatalog.h"
+#include "SmallBodyPick.h"
 
 #include <QCompleter>
 #include <QDialogButtonBox>
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringListModel>
 
 #include <vector>
 
@@ -33,6 +36,22 @@ QString listed(const std::vector<int>& bodies)
     return text;
 }
 
+// "1 Ceres (A801 AA), 2688 Halley (1982 HG1) и ещё 3".
+QString listedSmallBodies(const SmallBodyCatalog& catalog, const std::vector<std::size_t>& indices,
+                          std::size_t count)
+{
+    QStringList labels;
+    for (const std::size_t i : indices)
+        labels << QString::fromStdString(SmallBodyLabel(catalog.Elements(i)));
+    QString text = labels.join(QStringLiteral(", "));
+    if (count > indices.size())
+        text += QStringLiteral(" и ещё %1").arg(count - indices.size());
+    return text;
+}
+
+// How many small bodies a message names.
+constexpr std::size_t kSmallBodiesListed = 5;
+
 } // namespace
 
 FindWindow::FindWindow(QWidget* parent) : QDialog(parent)
@@ -41,12 +60,14 @@ FindWindow::FindWindow(QWidget* parent) : QDialog(parent)
 
     NameField = new QLineEdit(this);
     NameField->setPlaceholderText(QStringLiteral("Плутон, Pluto, плу…"));
-    QStringList names;
     for (const BodyRow& row : Bodies) {
-        names << QString::fromUtf8(row.name.data(), qsizetype(row.name.size()));
-        names << QString::fromUtf8(row.englishName.data(), qsizetype(row.englishName.size()));
+        m_bodyNames << QString::fromUtf8(row.name.data(), qsizetype(row.name.size()));
+        m_bodyNames << QString::fromUtf8(row.englishName.data(), qsizetype(row.englishName.size()));
     }
-    auto* completer = new QCompleter(names, this);
+    // Offered anew for each text typed: thousands of small bodies are too
+    // many to offer at once, and those that fit the text are few.
+    m_offered = new QStringListModel(m_bodyNames, this);
+    auto* completer = new QCompleter(m_offered, this);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     NameField->setCompleter(completer);
     auto* label = new QLabel(QStringLiteral("Название тела, по-русски или по-английски:"), this);
@@ -69,6 +90,9 @@ FindWindow::FindWindow(QWidget* parent) : QDialog(parent)
     // The window grows to show a message and shrinks back without one.
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
+    // Before the completer looks at the text, which the field does after
+    // telling of the edit.
+    connect(NameField, &QLineEdit::textEdited, this, &FindWindow::offerNames);
     connect(NameField, &QLineEdit::returnPressed, this, &FindWindow::accept);
     connect(Buttons, &QDialogButtonBox::accepted, this, &FindWindow::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &FindWindow::reject);
@@ -87,24 +111,56 @@ void FindWindow::showFind()
     NameField->selectAll();
 }
 
+void FindWindow::offerNames(const QString& text)
+{
+    QStringList names = m_bodyNames;
+    if (m_smallBodies) {
+        for (const std::string& name : m_smallBodies->Completions(text.trimmed().toStdString(), kSmallBodiesOffered))
+            names << QString::fromStdString(name);
+    }
+    if (names != m_offered->stringList())
+        m_offered->setStringList(names);
+}
+
 void FindWindow::accept()
 {
     const QString text = NameField->text().trimmed();
     const std::vector<int> found = BodiesNamed(text.toStdString());
-    if (found.size() == 1) {
+    const auto done = [this] {
         Message->clear();
         Message->hide();
         QDialog::accept();
+    };
+    if (found.size() == 1) {
+        done();
         emit bodyChosen(found.front());
         return;
     }
-    if (text.isEmpty()) {
+    // The table's bodies first; a small body where none of them is meant.
+    SmallBodyCatalog::FindResult small;
+    if (m_smallBodies && !text.isEmpty())
+        small = m_smallBodies->Find(text.toStdString(), kSmallBodiesListed);
+    if (small.matchCount == 1) {
+        done();
+        emit smallBodyChosen(int(small.matches.front()));
+        return;
+    }
+    if (small.matchCount > 1) {
+        refuse(QStringLiteral("«%1» — так зовутся несколько тел: %2. Введите номер или обозначение.")
+                   .arg(text, listedSmallBodies(*m_smallBodies, small.matches, small.matchCount)));
+    } else if (found.empty() && !small.beginnings.empty()) {
+        refuse(QStringLiteral("«%1» — начало названий: %2. Допишите название.")
+                   .arg(text, listedSmallBodies(*m_smallBodies, small.beginnings, small.beginnings.size())));
+    } else if (text.isEmpty()) {
         refuse(QStringLiteral("Введите название тела, например «Плутон», «Pluto» или «плу»."));
     } else if (found.empty()) {
         QStringList all;
         for (const BodyRow& row : Bodies)
             all << nameOf(row.number);
-        refuse(QStringLiteral("Тела «%1» нет. Есть: %2 (и их английские названия).").arg(text, all.join(", ")));
+        QString answer = QStringLiteral("Тела «%1» нет. Есть: %2 (и их английские названия)").arg(text, all.join(", "));
+        if (m_smallBodies && !m_smallBodies->Empty())
+            answer += QStringLiteral(", а также астероиды и кометы по номеру, имени или обозначению");
+        refuse(answer + QStringLiteral("."));
     } else {
         refuse(QStringLiteral("«%1» — начало названий: %2. Допишите название.").arg(text, listed(found)));
     }

@@ -742,7 +742,8 @@ private:
             count(3);
         }
         static const QStringList names = {"плутон", "Pluto", "плу", "ПЛУТОН", "луна", "Moon", "м", "S", "з",
-                                          " нептун ", "  ", "", "xyz", "Церера", "9", "ü", QString(300, 'a')};
+                                          " нептун ", "  ", "", "xyz", "Церера", "9", "ü", QString(300, 'a'),
+                                          "Ceres", "433", "1P", "Halley", "веста", "1927 LA"};
         QLineEdit* field = window.NameField;
         const QString name = names.at(uniform(0, int(names.size()) - 1));
         input::key(field, Qt::Key_A, {}, Qt::ControlModifier);
@@ -760,12 +761,25 @@ private:
             count();
         }
         const int before = form1().State().SelectedBody();
+        const int smallBefore = form1().State().SelectedSmallBody();
         const int meant = BodyByName(field->text().toStdString());
+        // A small body where no body of the table is meant.
+        const auto small = form1().State().SmallBodies().Find(field->text().trimmed().toStdString(), 1);
+        const int smallMeant = meant < 0 && small.matchCount == 1 ? int(small.matches.front()) : -1;
         switch (uniform(0, 6)) {
         case 0:
         case 1:
             input::key(field, Qt::Key_Return);
+            if (smallMeant >= 0) {
+                QCOMPARE(form1().State().SelectedSmallBody(), smallMeant);
+                QCOMPARE(form1().State().SelectedBody(), -1);
+                QVERIFY(form1().State().SmallBodiesShown());
+                QCOMPARE(form1().State().Scene().GLCamera1->TargetObject, form1().State().Scene().dcSmallBody);
+                QVERIFY(!window.isVisible());
+                break;
+            }
             QCOMPARE(form1().State().SelectedBody(), meant >= 0 ? meant : before);
+            QCOMPARE(form1().State().SelectedSmallBody(), meant >= 0 ? -1 : smallBefore);
             QCOMPARE(window.isVisible(), meant < 0);
             break;
         case 2: {
@@ -855,6 +869,9 @@ private:
         QVERIFY(!form1().State().SmallBodiesShown());
 
         scene::TSolarScene& s = form1().State().Scene();
+        // The points off and no small body looked at, as at start-up.
+        form1().State().setSmallBodiesShown(false);
+        form1().State().setTarget(s.dcSynSustem);
         s.GLCamera1->Position = {11, 11, 11};
         s.GLCamera1->Up = {0, 1, 0};
         s.GLCamera1->Direction = {0, 0, 1};
@@ -915,6 +932,9 @@ private slots:
         connect(w.FindForm.get(), &FindWindow::bodyChosen, this, [&bodiesFound] { ++bodiesFound; });
         int filesLoaded = 0;
         connect(w.Loader.get(), &TSmallBodyLoader::loaded, this, [&filesLoaded] { ++filesLoaded; });
+        int smallBodiesSelected = 0;
+        connect(&form1().State(), &TModelState::selectedSmallBodyChanged, this,
+                [&smallBodiesSelected](int index) { smallBodiesSelected += index >= 0 ? 1 : 0; });
         form1().show();
         QVERIFY(QTest::qWaitForWindowExposed(&form1()));
         QElapsedTimer clock;
@@ -950,8 +970,8 @@ private slots:
                 return;
         }
         qInfo("%d events in %lld ms, %d dates chosen in the date window, %d events in the events window, %d bodies "
-              "found by name, %d element files loaded", events, clock.elapsed(), datesChosen, eventsChosen, bodiesFound,
-              filesLoaded);
+              "found by name, %d element files loaded, %d small bodies selected", events, clock.elapsed(), datesChosen,
+              eventsChosen, bodiesFound, filesLoaded, smallBodiesSelected);
 
         recover();
         const QImage after = picture(viewer());

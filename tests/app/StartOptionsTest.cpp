@@ -181,6 +181,41 @@ private slots:
             QCOMPARE(w.Form1->State().Scene().dc[std::size_t(body)]->Position, placed.dc[std::size_t(body)]->Position);
     }
 
+    // A small body named is looked at once the small bodies hold it,
+    // whether they came before the windows or after, its points shown.
+    void aSmallBodyIsSelectedOnceLoaded()
+    {
+        ViewerOptions o;
+        o.selectSmallBody = "Церера";
+        QVERIFY(openWith(o));
+        QCOMPARE(w.Form1->State().SelectedSmallBody(), -1);
+        SmallBodyElements ceres;
+        ceres.name = "Ceres";
+        ceres.number = 1;
+        ceres.designation = "A801 AA";
+        ceres.kind = SmallBodyClass::MainBelt;
+        ceres.epochMjd = 59800;
+        ceres.q = 2.549;
+        ceres.e = 0.0786;
+        ceres.iDeg = 10.587;
+        ceres.nodeDeg = 80.266;
+        ceres.periDeg = 73.532;
+        ceres.meanAnomalyDeg = 334.327;
+        SmallBodyElements other = ceres;
+        other.name = "Other";
+        other.number = 2;
+        w.Form1->State().AddSmallBodies({other});
+        QCOMPARE(w.Form1->State().SelectedSmallBody(), -1);
+        w.Form1->State().AddSmallBodies({ceres});
+        QCOMPARE(w.Form1->State().SelectedSmallBody(), 1);
+        QVERIFY(w.Form1->State().SmallBodiesShown());
+        QCOMPARE(w.Form1->windowTitle(), TForm1::kCaption + QStringLiteral("Церера"));
+        // Once: a later file does not take the view back.
+        w.Form1->State().SelectBody(3);
+        w.Form1->State().AddSmallBodies({ceres});
+        QCOMPARE(w.Form1->State().SelectedBody(), 3);
+    }
+
     // The view's size in logical pixels, the window around it; one larger
     // than the screen's free area is fitted into it.
     void sizeIsTheViewsWithinTheScreen()

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+
 #include <string>
 #include <vector>
 
@@ -190,4 +192,39 @@ TEST(ViewerOptions, AQuotedArgumentIsCutAfterSixtyCharacters)
         sixty += "ж";
     EXPECT_NE(line.message.find("'" + sixty + "…'"), std::string::npos) << line.message;
     EXPECT_EQ(line.message.find(sixty + "ж"), std::string::npos) << line.message;
+}
+
+// A name no body of the table has is looked for among the default set's
+// asteroids and comets, so that a wrong one is told at once.
+TEST(ViewerOptions, SelectTakesOneSmallBodyOfTheDefaultSet)
+{
+    ASSERT_EQ(setenv("SOLAR_SYSTEM_DATA_DIR", SOLAR_SOURCE_DIR "/data", 1), 0);
+    const struct {
+        const char* name;
+        int body;              // of the table, or -1
+        const char* smallBody; // the text kept, or empty
+        const char* message;   // part of the error, or empty
+    } cases[] = {
+        {"Mars", 4, "", ""},
+        {"Pluto", 9, "", ""},
+        {"Ceres", -1, "Ceres", ""},
+        {"Церера", -1, "Церера", ""},
+        {"433", -1, "433", ""},
+        {"1P", -1, "1P", ""},
+        {"Halley", -1, "", "could be 2688 Halley (1982 HG1), 1P/Halley; give its number or designation"},
+        {"xyz", -1, "", "'xyz' names no body"},
+    };
+    for (const auto& c : cases) {
+        const char* argv[] = {"solar-system", "--select", c.name};
+        const ViewerCommandLine line = ParseViewerCommandLine(3, argv, 0.0);
+        if (*c.message) {
+            EXPECT_EQ(line.command, ViewerCommand::Error) << c.name;
+            EXPECT_NE(line.message.find(c.message), std::string::npos) << line.message;
+            continue;
+        }
+        ASSERT_EQ(line.command, ViewerCommand::Run) << c.name << ": " << line.message;
+        EXPECT_EQ(line.options.select, c.body) << c.name;
+        EXPECT_EQ(line.options.selectSmallBody, c.smallBody) << c.name;
+    }
+    unsetenv("SOLAR_SYSTEM_DATA_DIR");
 }

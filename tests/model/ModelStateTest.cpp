@@ -6,6 +6,7 @@
 #include "Moon.h"
 #include "SmallBodyIntegration.h"
 #include "SmallBodyPoints.h"
+#include "SmallBodyOrbit.h"
 
 #include <QSignalSpy>
 
@@ -471,4 +472,169 @@ TEST(ModelState, TheSmallBodiesPointsFollowTheCatalogueTheSwitchAndTheDate)
         colours.push_back(c);
     EXPECT_EQ(points.Colors, colours);
     EXPECT_EQ(points.Count(), 3u);
+// Three small bodies made by hand: a main-belt ellipse (Ceres's elements of
+// MJD 59800), an unnumbered hyperbolic comet and a parabolic one.
+std::vector<SmallBodyElements> threeSmallBodies()
+{
+    SmallBodyElements ceres;
+    ceres.name = "Ceres";
+    ceres.designation = "A801 AA";
+    ceres.number = 1;
+    ceres.kind = SmallBodyClass::MainBelt;
+    ceres.epochMjd = 59800;
+    ceres.q = 2.549063861972717;
+    ceres.e = 0.07863575691875528;
+    ceres.iDeg = 10.58679512153367;
+    ceres.nodeDeg = 80.2664361119415;
+    ceres.periDeg = 73.53162522557164;
+    ceres.meanAnomalyDeg = 334.3271698971151;
+    SmallBodyElements hyperbola = ceres;
+    hyperbola.name.clear();
+    hyperbola.number = 0;
+    hyperbola.designation = "C/2099 X1";
+    hyperbola.kind = SmallBodyClass::Comet;
+    hyperbola.q = 1.2;
+    hyperbola.e = 1.05;
+    hyperbola.meanAnomalyDeg = SmallBodyElements::kNone;
+    hyperbola.perihelionMjd = 51600;
+    SmallBodyElements parabola = hyperbola;
+    parabola.designation = "C/2099 X2";
+    parabola.e = 1.0;
+    return {ceres, hyperbola, parabola};
+}
+
+struct WithSmallBodies : Started {
+    WithSmallBodies() { state.AddSmallBodies(threeSmallBodies()); }
+    const glm::vec3 smallBodyAt(int index) const
+    {
+        const float* p = state.SmallBodyPositions().data() + 3 * index;
+        return {p[0], p[1], p[2]};
+    }
+};
+
+} // namespace
+
+// Points off or on, a selected small body is the camera's target, follows
+// its body as the date moves and leaves no body of the table selected.
+TEST(ModelState, ASelectedSmallBodyIsLookedAtAndFollowedPointsShownOrNot)
+{
+    WithSmallBodies s;
+    s.state.SelectBody(EarthBody);
+    QSignalSpy planet(&s.state, &TModelState::selectedBodyChanged);
+    QSignalSpy small(&s.state, &TModelState::selectedSmallBodyChanged);
+    ASSERT_FALSE(s.state.SmallBodiesShown());
+    s.state.SelectSmallBody(0);
+    const auto& scene = s.state.Scene();
+    EXPECT_EQ(scene.GLCamera1->TargetObject, scene.dcSmallBody);
+    EXPECT_EQ(s.state.SelectedSmallBody(), 0);
+    EXPECT_EQ(s.state.SelectedBody(), -1);
+    EXPECT_FALSE(s.state.SmallBodiesShown()) << "a click or a command selects; only a name asks for the points";
+    ASSERT_EQ(small.count(), 1);
+    EXPECT_EQ(small.at(0).at(0).toInt(), 0);
+    ASSERT_EQ(planet.count(), 1);
+    EXPECT_EQ(planet.at(0).at(0).toInt(), -1);
+    EXPECT_EQ(scene.dcSmallBody->Position, s.smallBodyAt(0));
+    EXPECT_NEAR(glm::length(scene.dcSmallBody->Position), 2.77f, 0.25f) << "Ceres, AU from the Sun";
+
+    const glm::vec3 before = scene.dcSmallBody->Position;
+    s.state.setModelTime(model::kStartModelTime + 100);
+    EXPECT_EQ(scene.dcSmallBody->Position, s.smallBodyAt(0));
+    EXPECT_GT(glm::distance(before, scene.dcSmallBody->Position), 0.5f) << "a hundred days along its orbit";
+
+    // Again the same, or one outside the catalogue: nothing changes.
+    for (const int index : {0, 3, -1})
+        s.state.SelectSmallBody(index);
+    EXPECT_EQ(small.count(), 1);
+    EXPECT_EQ(s.state.SelectedSmallBody(), 0);
+
+    // Another one moves the target and says so once.
+    s.state.SelectSmallBody(1);
+    EXPECT_EQ(s.state.SelectedSmallBody(), 1);
+    EXPECT_EQ(scene.dcSmallBody->Position, s.smallBodyAt(1));
+    EXPECT_EQ(small.count(), 2);
+    EXPECT_EQ(planet.count(), 1);
+}
+
+// Whatever else becomes the target ends the small body's selection, with one
+// signal, and hides its orbit; what changes no target leaves it alone.
+TEST(ModelState, AnyOtherTargetEndsTheSmallBodySelection)
+{
+    const struct {
+        const char* what;
+        std::function<void(TModelState&)> act;
+        bool ends;
+    } cases[] = {
+        {"a planet picked", [](TModelState& m) { m.SelectBody(4); }, true},
+        {"a planet named", [](TModelState& m) { m.SelectNamedBody(MoonBody); }, true},
+        {"an event shown", [](TModelState& m) { m.GoToEvent(52000, 5); }, true},
+        {"the start view", [](TModelState& m) { m.StartView(); }, true},
+        {"the grid picked", [](TModelState& m) { m.setTarget(m.Scene().XYZGrid1); }, true},
+        {"a body outside the table", [](TModelState& m) { m.SelectBody(BodyCount); }, false},
+        {"the hidden Moon picked", [](TModelState& m) { m.SelectBody(MoonBody); }, false},
+        {"the points switched off", [](TModelState& m) { m.setSmallBodiesShown(false); }, false},
+        {"another date", [](TModelState& m) { m.setModelTime(60000); }, false},
+    };
+    for (const auto& c : cases) {
+        WithSmallBodies s;
+        s.state.SelectSmallBody(2);
+        QSignalSpy small(&s.state, &TModelState::selectedSmallBodyChanged);
+        c.act(s.state);
+        const auto& scene = s.state.Scene();
+        if (c.ends) {
+            ASSERT_EQ(small.count(), 1) << c.what;
+            EXPECT_EQ(small.at(0).at(0).toInt(), -1) << c.what;
+            EXPECT_EQ(s.state.SelectedSmallBody(), -1) << c.what;
+            EXPECT_NE(scene.GLCamera1->TargetObject, scene.dcSmallBody) << c.what;
+            EXPECT_FALSE(scene.LinesSmallBody->Visible) << c.what;
+        } else {
+            EXPECT_EQ(small.count(), 0) << c.what;
+            EXPECT_EQ(s.state.SelectedSmallBody(), 2) << c.what;
+            EXPECT_EQ(scene.GLCamera1->TargetObject, scene.dcSmallBody) << c.what;
+            EXPECT_TRUE(scene.LinesSmallBody->Visible) << c.what;
+        }
+    }
+}
+
+// The selected body's orbit is traced when it is selected or takes new
+// elements, in its class's colour, and stays as traced while the date moves.
+TEST(ModelState, TheSelectedSmallBodysOrbitIsTracedOnSelectionAndNewElementsOnly)
+{
+    WithSmallBodies s;
+    const scene::TLines& orbit = *s.state.Scene().LinesSmallBody;
+    s.state.SelectSmallBody(0);
+    ASSERT_TRUE(orbit.Visible);
+    ASSERT_GE(orbit.Nodes.size(), 2u);
+    EXPECT_EQ(orbit.LineColor, model::SmallBodyClassColour(SmallBodyClass::MainBelt));
+    const auto traced = orbit.Nodes;
+    s.state.setModelTime(model::kStartModelTime + 400);
+    EXPECT_EQ(orbit.Nodes.size(), traced.size());
+    EXPECT_TRUE(std::equal(traced.begin(), traced.end(), orbit.Nodes.begin(),
+                           [](const auto& a, const auto& b) { return a.Position == b.Position; }));
+
+    // Ceres again with a larger orbit: the same body, retraced at once.
+    auto newer = threeSmallBodies();
+    newer.resize(1);
+    newer[0].q = 3.0;
+    s.state.AddSmallBodies(std::move(newer));
+    EXPECT_EQ(s.state.SelectedSmallBody(), 0);
+    // Traced from the aphelion round through the perihelion, in the middle.
+    const double e = 0.07863575691875528;
+    EXPECT_NEAR(glm::length(orbit.Nodes[orbit.Nodes.size() / 2].Position), 3.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(orbit.Nodes.front().Position), 3.0 * (1 + e) / (1 - e), 1e-4);
+    EXPECT_EQ(orbit.Nodes.front().Position, orbit.Nodes.back().Position) << "closed";
+
+    s.state.SelectSmallBody(1);
+    EXPECT_EQ(orbit.LineColor, model::SmallBodyClassColour(SmallBodyClass::Comet));
+}
+
+TEST(ModelState, ANamedSmallBodyIsSelectedWithThePointsSwitchedOn)
+{
+    WithSmallBodies s;
+    QSignalSpy shown(&s.state, &TModelState::smallBodiesShownChanged);
+    s.state.SelectNamedSmallBody(1);
+    EXPECT_TRUE(s.state.SmallBodiesShown());
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_EQ(s.state.SelectedSmallBody(), 1);
+    s.state.SelectNamedSmallBody(7);
+    EXPECT_EQ(s.state.SelectedSmallBody(), 1) << "an index outside the catalogue changes nothing";
 }

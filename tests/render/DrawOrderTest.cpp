@@ -94,8 +94,9 @@ TEST(ChildDrawOrder, DrawsTheSolarSceneInListOrder)
     const auto order = ChildDrawOrder(*s.dc[0], render::ResolvedSorting(*s.dc[0]), glm::mat4(1.0f));
     EXPECT_EQ(names(order), (std::vector<std::string>{"GLLightSource1", "glo0"}));
     const auto planets = ChildDrawOrder(*s.dcSynSustem, render::ResolvedSorting(*s.dcSynSustem), glm::mat4(1.0f));
-    EXPECT_EQ(planets.size(), 11u);
-    EXPECT_EQ(planets.back()->Name, "dcOrbit");
+    ASSERT_EQ(planets.size(), 12u);
+    EXPECT_EQ(planets[10]->Name, "dcOrbit");
+    EXPECT_EQ(planets.back()->Name, "dcSmallBodies");
 }
 
 TEST(LightSlots, NumbersLightsInTreeOrderUpToTheLimit)

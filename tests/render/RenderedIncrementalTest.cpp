@@ -15,6 +15,7 @@
 #include "SmallBodyCatalog.h"
 #include "SmallBodyData.h"
 #include "SmallBodyPoints.h"
+#include "SmallBodyOrbit.h"
 #include "SolarModel.h"
 #include "Transform.h"
 
@@ -292,6 +293,79 @@ private slots:
             s.Lines[MoonBody]->Visible = false;
             model::MovePlanets(s, mjd);
         });
+        // A small body selected: its orbit traced once in its class's
+        // colour, the camera on its holder as it moves, and, with the
+        // names, its name and two bright ones' drawn at their points after
+        // the planets'; then orbits hidden and back, and the body left.
+        {
+            SmallBodyElements ceres;
+            ceres.kind = SmallBodyClass::MainBelt;
+            ceres.epochMjd = 59800;
+            ceres.q = 2.549063861972717;
+            ceres.e = 0.07863575691875528;
+            ceres.iDeg = 10.58679512153367;
+            ceres.nodeDeg = 80.2664361119415;
+            ceres.periDeg = 73.53162522557164;
+            ceres.meanAnomalyDeg = 334.3271698971151;
+            TwoBodyOrbit orbit;
+            QVERIFY(MakeTwoBodyOrbit(ceres, orbit));
+            const auto place = [&](scene::TSolarScene& s) {
+                const auto at = [&](double t) {
+                    const auto r = TwoBodyPosition(orbit, t);
+                    return glm::vec3(float(r[0]), float(r[1]), float(r[2]));
+                };
+                s.dcSmallBody->Position = at(mjd);
+                s.dcSmallBodyLabel[0]->Position = at(mjd + 400.0);
+                s.dcSmallBodyLabel[1]->Position = at(mjd + 900.0);
+            };
+            const scene::TGLCamera& now = *fast->scene.GLCamera1;
+            const glm::vec3 eyeBefore = now.Position, lookBefore = now.Direction, upBefore = now.Up;
+            const scene::SceneNode* const targetBefore = now.TargetObject;
+            same("a small body selected", [&](scene::TSolarScene& s) {
+                place(s);
+                model::TraceSmallBodyOrbit(*s.LinesSmallBody, orbit, double(glm::length(s.dcSmallBody->Position)));
+                s.LinesSmallBody->LineColor = model::SmallBodyClassColour(ceres.kind);
+                s.LinesSmallBody->Visible = true;
+                s.GLCamera1->TargetObject = s.dcSmallBody;
+                if (labels) {
+                    ViewerWindow& w = &s == &fast->scene ? *fast : *whole;
+                    std::vector<TGLSceneViewer::LabelledBody> bodies;
+                    for (std::size_t k = 0; k < Bodies.size(); ++k)
+                        bodies.push_back({s.glo[k], QString::fromUtf8(Bodies[k].name.data(), qsizetype(Bodies[k].name.size()))});
+                    bodies.push_back({s.dcSmallBody, QStringLiteral("Церера")});
+                    bodies.push_back({s.dcSmallBodyLabel[0], QStringLiteral("Веста")});
+                    bodies.push_back({s.dcSmallBodyLabel[1], QStringLiteral("1927 LA")});
+                    w.viewer.setLabels(bodies);
+                }
+            });
+            for (int i = 0; i < 8; ++i) {
+                mjd += 7.0;
+                same("following a small body", [&](scene::TSolarScene& s) {
+                    place(s);
+                    model::MovePlanets(s, mjd);
+                });
+                QVERIFY(!QTest::currentTestFailed());
+            }
+            if (labels) {
+                const auto drawn = fast->viewer.drawnLabels();
+                QVERIFY2(std::any_of(drawn.begin(), drawn.end(),
+                                     [&](const scene::DrawnLabel& d) { return d.sphere == fast->scene.dcSmallBody; }),
+                         "the selected small body is named");
+            }
+            same("orbits hidden with a small body's", [](scene::TSolarScene& s) { s.dcOrbit->Visible = false; });
+            same("orbits back with it", [](scene::TSolarScene& s) { s.dcOrbit->Visible = true; });
+            same("the small body left", [&](scene::TSolarScene& s) {
+                s.LinesSmallBody->Visible = false;
+                s.LinesSmallBody->Nodes.clear();
+                s.GLCamera1->Position = eyeBefore;
+                s.GLCamera1->Direction = lookBefore;
+                s.GLCamera1->Up = upBefore;
+                // Each scene's own target: none, or the same node of its own tree.
+                QVERIFY(targetBefore == nullptr);
+                s.GLCamera1->TargetObject = nullptr;
+                nameBodies(&s == &fast->scene ? *fast : *whole, labels, large);
+            });
+        }
         same("camera down among the lines", [](scene::TSolarScene& s) {
             s.GLCamera1->TargetObject = nullptr;
             scene::ScaleCameraDistance(*s.GLCamera1, 0.03f);

@@ -392,3 +392,36 @@ TEST(RegionsWithLabels, CoverWhatChangedAndEveryLabelTheyReachWhole)
         }
     }
 }
+
+// Small bodies are named at their points after every sphere: a crowd of
+// them right beside the planets moves no planet's name, and each takes a
+// place the planets' names leave free, or none.
+TEST(BodyLabels, PointsAreNamedAfterTheSpheresAndMoveNoneOfTheirNames)
+{
+    LabelScene scene;
+    const std::vector<BodyLabel> planetsAlone = scene.place();
+    // Eight points, each just beside a planet, where that planet's name
+    // would otherwise prefer to go.
+    for (int k = 0; k < kBrightSmallBodyLabels; ++k) {
+        TDummyCube* at = scene.s.dcSmallBodyLabel[std::size_t(k)];
+        at->Position = scene.s.dc[std::size_t(k + 1)]->Position + glm::vec3(0.2f, 0.2f, 0.0f);
+        scene.subjects.push_back({at, kBox});
+    }
+    scene.subjects.push_back({scene.s.dcSmallBody, kBox}); // left where it is built: on the Sun, in its disc
+    const std::vector<BodyLabel> labels = scene.place();
+
+    for (const BodyLabel& planet : planetsAlone)
+        EXPECT_EQ(LabelScene::labelOf(labels, planet.body), planet) << "body " << planet.body;
+    int pointsNamed = 0;
+    for (const BodyLabel& l : labels) {
+        if (l.body < BodyCount)
+            continue;
+        ++pointsNamed;
+        for (const BodyLabel& other : labels)
+            EXPECT_TRUE(&other == &l || !(l.anchor.x < other.anchor.x + other.size.x && other.anchor.x < l.anchor.x + l.size.x &&
+                                          l.anchor.y < other.anchor.y + other.size.y && other.anchor.y < l.anchor.y + l.size.y))
+                << l.body << " over " << other.body;
+    }
+    EXPECT_GE(pointsNamed, kBrightSmallBodyLabels / 2);
+    EXPECT_FALSE(LabelScene::labelOf(labels, BodyCount + kBrightSmallBodyLabels)) << "a point in the Sun's disc";
+}

@@ -35,7 +35,8 @@ TEST(SolarScene, HasTheDesignedShapeAndOrder)
     EXPECT_EQ(childNames(*s.ObjectRoot), (std::vector<std::string>{"XYZGrid1", "dcSynSustem"}));
     EXPECT_EQ(childNames(*s.dcSynSustem),
               (std::vector<std::string>{"dc0", "dc1", "dc2", "dc3", "dc4", "dc5", "dc6", "dc7", "dc8",
-                                        "dc9", "dc10", "dcOrbit", "SmallBodies"}));
+                                        "dc9", "dc10", "dcOrbit", "SmallBodies",
+                                        "dcSmallBodies"}));
     // The small bodies' points are there from the start, hidden and empty
     // until they are asked for.
     EXPECT_FALSE(s.SmallBodies->Visible);
@@ -48,8 +49,16 @@ TEST(SolarScene, HasTheDesignedShapeAndOrder)
         EXPECT_TRUE(s.dc[k]->Visible) << k;
     EXPECT_EQ(childNames(*s.dcOrbit),
               (std::vector<std::string>{"Lines6", "Lines1", "Lines2", "Lines3", "Lines4", "Lines5",
-                                        "Lines7", "Lines8", "Lines9", "Lines10"}));
+                                        "Lines7", "Lines8", "Lines9", "Lines10", "LinesSmallBody"}));
     EXPECT_FALSE(s.Lines[10]->Visible) << "the Moon's path is shown with the Moon";
+    // The small bodies' holders draw nothing; the selected one's orbit
+    // waits, empty and hidden, for a selection.
+    EXPECT_EQ(childNames(*s.dcSmallBodies),
+              (std::vector<std::string>{"dcSmallBody", "dcSmallBodyLabel0", "dcSmallBodyLabel1", "dcSmallBodyLabel2",
+                                        "dcSmallBodyLabel3", "dcSmallBodyLabel4", "dcSmallBodyLabel5",
+                                        "dcSmallBodyLabel6", "dcSmallBodyLabel7"}));
+    EXPECT_FALSE(s.LinesSmallBody->Visible);
+    EXPECT_TRUE(s.LinesSmallBody->Nodes.empty());
     EXPECT_TRUE(s.Lines[10]->Nodes.empty());
     EXPECT_EQ(childNames(*s.CameraRoot), (std::vector<std::string>{"GLCamera1"}));
     for (int k = 1; k <= 9; ++k) {
@@ -133,8 +142,8 @@ TEST(SolarScene, EveryBodyOfTheTableHasItsNodes)
         EXPECT_EQ(orbit, s.Lines[k]);
     }
     EXPECT_EQ(s.dcSynSustem->children().size(), std::size_t(BodyCount) + 2)
-        << "the holders, dcOrbit and the small bodies' points";
-    EXPECT_EQ(s.dcOrbit->children().size(), std::size_t(orbits));
+        << "the holders, dcOrbit, the small bodies' points and the small bodies' holder";
+    EXPECT_EQ(s.dcOrbit->children().size(), std::size_t(orbits) + 1) << "and the selected small body's orbit";
 }
 
 TEST(Transform, ScenePositionFollowsATurnedParent)

@@ -2,7 +2,7 @@
 
 namespace scene {
 
-const TSphere* LabelSphereAt(const std::vector<DrawnLabel>& labels, float x, float y)
+const SceneNode* LabelNodeAt(const std::vector<DrawnLabel>& labels, float x, float y)
 {
     for (auto it = labels.rbegin(); it != labels.rend(); ++it) {
         const glm::vec2 lo = it->label.anchor;
@@ -12,6 +12,12 @@ const TSphere* LabelSphereAt(const std::vector<DrawnLabel>& labels, float x, flo
             return it->sphere;
     }
     return nullptr;
+}
+
+const TSphere* LabelSphereAt(const std::vector<DrawnLabel>& labels, float x, float y)
+{
+    const SceneNode* node = LabelNodeAt(labels, x, y);
+    return node && node->kind() == NodeKind::Sphere ? static_cast<const TSphere*>(node) : nullptr;
 }
 
 } // namespace scene

@@ -15,7 +15,7 @@ namespace scene {
 
 // A name as a frame drew it, and the body it names.
 struct DrawnLabel {
-    const TSphere* sphere = nullptr; // the named body's sphere; not owned
+    const SceneNode* sphere = nullptr; // the named body's sphere, or a small body's holder; not owned
     BodyLabel label;                 // where its box was, logical pixels
 };
 
@@ -23,6 +23,8 @@ struct DrawnLabel {
 // name whose box meets the 2 x 2 pixel square around the pointer, the square
 // a click picks the scene in (Picking.h). Of names that overlap there, the
 // one drawn last, which lies on top. `labels` in the order they were drawn.
+const SceneNode* LabelNodeAt(const std::vector<DrawnLabel>& labels, float x, float y);
+// The same, where the name on top is a sphere's; nullptr otherwise.
 const TSphere* LabelSphereAt(const std::vector<DrawnLabel>& labels, float x, float y);
 
 } // namespace scene

@@ -30,17 +30,20 @@ struct Disc {
     glm::vec2 centre{0.0f}; // logical pixels
     float radius = 0.0f;    // logical pixels; 0 when the camera is inside the sphere
     float distance = 0.0f;  // from the camera, scene units
+    bool point = false;     // a point named after the spheres, which no sphere's name keeps clear of
 };
 
-Disc discOf(const TSphere& sphere, const glm::mat4& view, const glm::mat4& projection, int width, int height)
+Disc discOf(const SceneNode& node, const glm::mat4& view, const glm::mat4& projection, int width, int height)
 {
-    const glm::mat4 placement = SceneMatrix(sphere);
+    const glm::mat4 placement = SceneMatrix(node);
     const float scale = std::max({glm::length(glm::vec3(placement[0])), glm::length(glm::vec3(placement[1])),
                                   glm::length(glm::vec3(placement[2]))});
-    const float r = std::fabs(sphere.Radius) * scale;
+    const bool sphere = node.kind() == NodeKind::Sphere;
+    const float r = sphere ? std::fabs(static_cast<const TSphere&>(node).Radius) * scale : 0.0f;
     const glm::vec4 eye = view * placement[3];
     const glm::vec4 clip = projection * eye;
     Disc d;
+    d.point = !sphere;
     d.drawn = clip.w > 0.0f && clip.z >= -clip.w && clip.z <= clip.w;
     if (!d.drawn)
         return d;
@@ -130,7 +133,7 @@ std::vector<BodyLabel> placeInOrder(const std::vector<int>& order, const std::ve
     };
     const auto clearOfDiscs = [&](const BodyLabel& c) {
         for (std::size_t j = 0; j < discs.size(); ++j) {
-            if (int(j) != c.body && discs[j].drawn && covers(c, discs[j]))
+            if (int(j) != c.body && discs[j].drawn && !discs[j].point && covers(c, discs[j]))
                 return false;
         }
         return true;
@@ -221,7 +224,10 @@ std::vector<BodyLabel> PlaceBodyLabels(const std::vector<LabelSubject>& subjects
     // The planets nearest to the camera first, the Sun last; the body's
     // number breaks a tie, so the choice never depends on the order of a sort.
     std::sort(named.begin(), named.end(), [&](int a, int b) {
-        const auto key = [&](int i) { return std::make_tuple(i == 0, discs[std::size_t(i)].distance, i); };
+        const auto key = [&](int i) {
+            const int tier = discs[std::size_t(i)].point ? 2 : i == 0 ? 1 : 0;
+            return std::make_tuple(tier, discs[std::size_t(i)].distance, i);
+        };
         return key(a) < key(b);
     });
 
@@ -229,12 +235,13 @@ std::vector<BodyLabel> PlaceBodyLabels(const std::vector<LabelSubject>& subjects
     // Where a planet lost its name to those before it, it tries again ahead
     // of them, which names more planets as often as not: the crowd of
     // inner planets around a small Sun takes the places nearest first.
-    const auto planetsNamed = [](const std::vector<BodyLabel>& labels) {
-        return std::count_if(labels.begin(), labels.end(), [](const BodyLabel& l) { return l.body != 0; });
+    const auto planet = [&](int i) { return i != 0 && !discs[std::size_t(i)].point; };
+    const auto planetsNamed = [&](const std::vector<BodyLabel>& labels) {
+        return std::count_if(labels.begin(), labels.end(), [&](const BodyLabel& l) { return planet(l.body); });
     };
     std::vector<int> again;
     for (const int i : named) {
-        if (i != 0 && std::none_of(placed.begin(), placed.end(), [&](const BodyLabel& l) { return l.body == i; }))
+        if (planet(i) && std::none_of(placed.begin(), placed.end(), [&](const BodyLabel& l) { return l.body == i; }))
             again.push_back(i);
     }
     if (!again.empty()) {

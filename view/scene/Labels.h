@@ -15,7 +15,9 @@ namespace scene {
 
 // A body that may be named.
 struct LabelSubject {
-    const TSphere* sphere = nullptr; // the body's sphere; it and its ancestors must be Visible
+    // The body's sphere, or a holder at a small body's place, named as a
+    // point with no disc after every sphere; it and its ancestors must be Visible.
+    const SceneNode* sphere = nullptr;
     glm::vec2 size{0.0f};            // the label's box (text and its backing), logical pixels
 };
 
@@ -53,7 +55,9 @@ inline constexpr float kLabelGap = 2.0f;
 // its first corner inside the view (or its upper right one) when that
 // covers no label or leader, and is dropped otherwise: the nearer body keeps
 // its name. A planet left without a name then tries once more ahead of the
-// others, which is kept where it names more planets.
+// others, which is kept where it names more planets. Points (subjects that
+// are no sphere) come after the Sun, nearest first, and take what room the
+// spheres' names leave: they change no sphere's name or place.
 std::vector<BodyLabel> PlaceBodyLabels(const std::vector<LabelSubject>& subjects, const TGLCamera& camera,
                                        int width, int height);
 

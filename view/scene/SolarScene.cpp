@@ -123,6 +123,16 @@ TSolarScene BuildSolarScene()
     auto* points = system->addChild(std::make_unique<TPoints>("SmallBodies"));
     points->Visible = false;
     s.SmallBodies = points;
+    auto* smallBodies = system->addChild(std::make_unique<TDummyCube>("dcSmallBodies"));
+    s.dcSmallBodies = smallBodies;
+    s.dcSmallBody = smallBodies->addChild(std::make_unique<TDummyCube>("dcSmallBody"));
+    for (int k = 0; k < kBrightSmallBodyLabels; ++k)
+        s.dcSmallBodyLabel[std::size_t(k)] =
+            smallBodies->addChild(std::make_unique<TDummyCube>("dcSmallBodyLabel" + std::to_string(k)));
+    auto* smallOrbit = orbits->addChild(std::make_unique<TLines>("LinesSmallBody"));
+    smallOrbit->NodesAspect = TLineNodesAspect::lnaInvisible;
+    smallOrbit->Visible = false;
+    s.LinesSmallBody = smallOrbit;
 
     auto* camera = s.CameraRoot->addChild(std::make_unique<TGLCamera>("GLCamera1"));
     camera->FocalLength = 222.0f;

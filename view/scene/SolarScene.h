@@ -11,6 +11,10 @@
 
 namespace scene {
 
+// How many of the brightest small bodies in view are named beside the
+// selected one.
+inline constexpr int kBrightSmallBodyLabels = 8;
+
 // Owns both roots and keeps, under their node names, the nodes other code uses.
 struct TSolarScene {
     std::unique_ptr<TDummyCube> ObjectRoot; // everything that is drawn
@@ -28,6 +32,17 @@ struct TSolarScene {
     std::array<TDummyCube*, BodyCount> dc{};
     std::array<TSphere*, BodyCount> glo{};
     std::array<TLines*, BodyCount> Lines{};
+
+    // Small bodies, in the planets' frame (positions in AU as the planets'
+    // holders have them): dcSmallBodies holds dcSmallBody, where the selected
+    // one is and what the camera looks at while it is selected, and the
+    // holders the brightest few are named at. Holders draw nothing; the
+    // selected body's orbit, LinesSmallBody, is the last of dcOrbit's
+    // polylines and, like theirs, shown with the orbits switch.
+    TDummyCube* dcSmallBodies = nullptr;
+    TDummyCube* dcSmallBody = nullptr;
+    std::array<TDummyCube*, kBrightSmallBodyLabels> dcSmallBodyLabel{};
+    TLines* LinesSmallBody = nullptr; // empty and hidden while no small body is selected
 };
 
 // Builds the tree with every setting the main window starts with.

@@ -3,7 +3,10 @@
 #include "Bodies.h"
 #include "DeltaT.h"
 #include "SmallBodyIntegration.h"
+#include "SmallBodyOrbit.h"
 #include "SmallBodyPoints.h"
+
+#include <glm/geometric.hpp>
 
 #include <cmath>
 #include <cstddef>
@@ -81,6 +84,10 @@ void TModelState::placeSmallBodies()
     if (m_smallBodiesShown || m_selectedSmallBody >= 0)
         m_smallBodies.Positions(TtFromUt(m_modelTime), m_smallBodyPositions);
     placeSelectedSmallBody();
+    if (m_selectedSmallBody >= 0) {
+        const float* p = m_smallBodyPositions.data() + 3 * std::size_t(m_selectedSmallBody);
+        m_scene.dcSmallBody->Position = {p[0], p[1], p[2]};
+    }
     // Hidden points are not drawn; they take the positions when shown.
     if (m_smallBodiesShown)
         model::PlaceSmallBodies(*m_scene.SmallBodies, m_smallBodyPositions);
@@ -115,6 +122,30 @@ void TModelState::placeSelectedSmallBody()
             m_smallBodyPositions[3 * index + k] = float(state.r[k]);
 }
 
+// An open orbit is drawn out past the body's distance now, so the arc is
+// traced for the date of the selection and of the elements, not anew a frame.
+void TModelState::traceSelectedOrbit()
+{
+    scene::TLines& lines = *m_scene.LinesSmallBody;
+    const auto index = std::size_t(m_selectedSmallBody);
+    const scene::Color colour = model::SmallBodyClassColour(m_smallBodies.Elements(index).kind);
+    lines.LineColor = colour;
+    lines.NodeColor = colour;
+    const glm::vec3 place = m_scene.dcSmallBody->Position;
+    model::TraceSmallBodyOrbit(lines, m_smallBodies.Orbit(index), double(glm::length(place)));
+    lines.Visible = true;
+}
+
+void TModelState::endSmallBodySelection()
+{
+    if (m_selectedSmallBody < 0)
+        return;
+    m_selectedSmallBody = -1;
+    m_scene.LinesSmallBody->Visible = false;
+    m_scene.LinesSmallBody->Nodes.clear();
+    emit selectedSmallBodyChanged(-1);
+}
+
 SmallBodyCatalog::AddResult TModelState::AddSmallBodies(std::vector<SmallBodyElements>&& bodies)
 {
     const auto result = m_smallBodies.Add(std::move(bodies));
@@ -125,6 +156,9 @@ SmallBodyCatalog::AddResult TModelState::AddSmallBodies(std::vector<SmallBodyEle
         m_selectedPath.reset();
     model::ColourSmallBodies(*m_scene.SmallBodies, m_smallBodies);
     placeSmallBodies();
+    // The selected body may have taken new elements.
+    if (m_selectedSmallBody >= 0)
+        traceSelectedOrbit();
     emit smallBodiesChanged();
     if (m_smallBodiesShown)
         emit sceneChanged();
@@ -146,10 +180,22 @@ void TModelState::SelectSmallBody(int index)
 {
     if (index < 0 || std::size_t(index) >= m_smallBodies.Size() || index == m_selectedSmallBody)
         return;
+    const int before = SelectedBody();
     m_selectedSmallBody = index;
     placeSmallBodies();
+    traceSelectedOrbit();
+    m_scene.GLCamera1->TargetObject = m_scene.dcSmallBody;
     emit selectedSmallBodyChanged(index);
     emit sceneChanged();
+    emitSelectionChange(before);
+}
+
+void TModelState::SelectNamedSmallBody(int index)
+{
+    if (index < 0 || std::size_t(index) >= m_smallBodies.Size())
+        return;
+    setSmallBodiesShown(true);
+    SelectSmallBody(index);
 }
 
 void TModelState::setMoonShown(bool on)
@@ -207,6 +253,8 @@ void TModelState::setTarget(scene::SceneNode* target)
 {
     const int before = SelectedBody();
     m_scene.GLCamera1->TargetObject = target;
+    if (target != m_scene.dcSmallBody)
+        endSmallBodySelection();
     emit sceneChanged();
     emitSelectionChange(before);
 }
@@ -237,6 +285,7 @@ void TModelState::StartView()
 {
     const int before = SelectedBody();
     scene::SetStartView(m_scene);
+    endSmallBodySelection();
     emit sceneChanged();
     emitSelectionChange(before);
 }

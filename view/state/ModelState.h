@@ -47,7 +47,8 @@ public:
     const model::OrbitTrace& OrbitTraceOf(int planet) const { return m_orbitTraces.Of(planet); }
     const model::OrbitTraces& OrbitTraces() const { return m_orbitTraces; }
 
-    // The body the camera looks at (its holder or its sphere), or -1.
+    // The body of the table the camera looks at (its holder or its sphere),
+    // or -1: also while a small body is the target.
     int SelectedBody() const;
 
     // The Moon drawn beside the Earth, with its path while the orbits are
@@ -69,7 +70,8 @@ public:
     void setTimeStep(double step);
     void setPlaying(bool on);
     void setTheory(Theory theory);
-    // The camera's target, as a pick or a command sets it.
+    // The camera's target, as a pick or a command sets it. Any target but
+    // the selected small body's holder ends that selection.
     void setTarget(scene::SceneNode* target);
     // Body `body` of the table becomes the camera's target (its sphere);
     // a number outside the table, or a body not shown (the Moon switched
@@ -112,7 +114,9 @@ public:
     // The small body the camera looks at, its index in SmallBodies(), or -1.
     int SelectedSmallBody() const { return m_selectedSmallBody; }
     // Small body `index` becomes the camera's target as a click on it makes
-    // it; an index outside the catalogue changes nothing.
+    // it, shown as points or not: the holder Scene().dcSmallBody, kept at
+    // its place, with its orbit traced into Scene().LinesSmallBody. An index
+    // outside the catalogue changes nothing.
     void SelectSmallBody(int index);
     // Where the selected small body is at the model date, in double
     // precision, and whether that came from the integration among the
@@ -123,6 +127,10 @@ public:
     // while none is selected.
     const SmallBodyPlace& SelectedSmallBodyPlace() const { return m_selectedPlace; }
     bool SelectedSmallBodyIntegrated() const { return m_selectedPlace.integrated; }
+    // Small body `index`, named by the user, selected as by SelectSmallBody
+    // with the points switched on first: whoever names it means to see it,
+    // as a named Moon is shown.
+    void SelectNamedSmallBody(int index);
 
 signals:
     void modelTimeChanged(double mjd);
@@ -159,5 +167,7 @@ private:
     void showPlanets();
     void placeSmallBodies();
     void placeSelectedSmallBody();
+    void traceSelectedOrbit();
+    void endSmallBodySelection();
     void emitSelectionChange(int before);
 };
