@@ -472,6 +472,10 @@ TEST(ModelState, TheSmallBodiesPointsFollowTheCatalogueTheSwitchAndTheDate)
         colours.push_back(c);
     EXPECT_EQ(points.Colors, colours);
     EXPECT_EQ(points.Count(), 3u);
+}
+
+namespace {
+
 // Three small bodies made by hand: a main-belt ellipse (Ceres's elements of
 // MJD 59800), an unnumbered hyperbolic comet and a parabolic one.
 std::vector<SmallBodyElements> threeSmallBodies()

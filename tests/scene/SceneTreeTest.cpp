@@ -141,7 +141,7 @@ TEST(SolarScene, EveryBodyOfTheTableHasItsNodes)
         EXPECT_EQ(orbit->Name, "Lines" + number);
         EXPECT_EQ(orbit, s.Lines[k]);
     }
-    EXPECT_EQ(s.dcSynSustem->children().size(), std::size_t(BodyCount) + 2)
+    EXPECT_EQ(s.dcSynSustem->children().size(), std::size_t(BodyCount) + 3)
         << "the holders, dcOrbit, the small bodies' points and the small bodies' holder";
     EXPECT_EQ(s.dcOrbit->children().size(), std::size_t(orbits) + 1) << "and the selected small body's orbit";
 }
