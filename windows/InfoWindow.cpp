@@ -236,7 +236,9 @@ QString InfoWindow::smallBodyText(const SmallBodyElements& elements, double mjd,
                      .arg(error(f.errorDeg, f.errorKm));
     } else if (std::isfinite(f.measuredErrorDeg)) {
         // The body's own drift says more than anything its class does.
-        lines << QStringLiteral("Погрешность положения (задача двух тел): %1 — по сравнению с интегрированием")
+        // The line above names the two-body motion; this one stays short
+        // enough for a window on a small screen.
+        lines << QStringLiteral("Погрешность положения: %1 — по сравнению с интегрированием")
                      .arg(error(f.measuredErrorDeg, f.measuredErrorKm));
     } else {
         // The typical figure first, as most bodies of the class are near
@@ -246,9 +248,9 @@ QString InfoWindow::smallBodyText(const SmallBodyElements& elements, double mjd,
             lines << QStringLiteral("Погрешность положения: до %1, растёт со временем от эпохи")
                          .arg(error(f.errorDeg, f.errorKm));
         else
-            lines << QStringLiteral("Погрешность положения: около %1, у отдельных тел этого класса до %2°, "
-                                    "растёт со временем от эпохи")
-                         .arg(error(f.typicalErrorDeg, f.typicalErrorKm), worst);
+            lines << QStringLiteral("Погрешность положения: около %1, растёт со временем от эпохи")
+                         .arg(error(f.typicalErrorDeg, f.typicalErrorKm))
+                  << QStringLiteral("Наибольшая у тел этого класса: до %1°.").arg(worst);
         if (std::fabs(f.ageDays) > kDriftMeasuredYears * DaysPerJulianYear)
             lines << QStringLiteral("Дальше %1 лет от эпохи эта оценка продолжена, а не измерена.")
                          .arg(kDriftMeasuredYears);

@@ -167,4 +167,11 @@ void TWindowPlacer::frameChanged(QWidget& window)
     }
     if (t.placed && window.geometry().topLeft() != t.client)
         t.movedByUser = true;
+    // A window whose contents made it larger (the information window says
+    // more of an asteroid than of a planet) may reach off the screen where
+    // it was put: it is placed again for its new size, unless the user has
+    // moved it.
+    if (&window != &m_main && t.placed && !t.movedByUser && !t.centred
+        && window.size() != t.frame.marginsRemoved(margins).size())
+        place(window, margins);
 }

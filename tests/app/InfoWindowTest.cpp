@@ -567,14 +567,16 @@ private slots:
         QVERIFY(!QTest::currentTestFailed());
         const QString errorLine = lineOf(text, QStringLiteral("Погрешность положения"));
         QVERIFY2(errorLine.endsWith(error), qPrintable(text));
-        // Beside the class's typical figure, its worst, as the last number
-        // on the line, unless the two read the same.
+        // After the class's typical figure, its worst on a line of its own,
+        // unless the two read the same.
         const double worstDeg = TwoBodyDriftDeg(body.kind, years);
-        if (errorLine.contains(QStringLiteral("около"))) {
+        const QString worstLine = lineOf(text, QStringLiteral("Наибольшая у тел этого класса: до "));
+        QCOMPARE(errorLine.contains(QStringLiteral("около")), !worstLine.isEmpty());
+        if (!worstLine.isEmpty()) {
             QVERIFY(!measured && !integrated);
-            const auto [worst, decimals] = numbersOf(errorLine).last();
-            QVERIFY2(std::fabs(worst - worstDeg) <= 0.5 * std::pow(10.0, -decimals) + 1e-9, qPrintable(errorLine));
-            QVERIFY2(worstDeg > 2.0 * errorDeg, qPrintable(errorLine));
+            const auto [worst, decimals] = numbersOf(worstLine).last();
+            QVERIFY2(std::fabs(worst - worstDeg) <= 0.5 * std::pow(10.0, -decimals) + 1e-9, qPrintable(worstLine));
+            QVERIFY2(worstDeg > 2.0 * errorDeg, qPrintable(worstLine));
         }
         // JPL's own columns: Ceres's a and period, Halley's period.
         const bool ceres = query == QStringLiteral("Ceres");

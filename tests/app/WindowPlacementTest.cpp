@@ -9,6 +9,7 @@
 
 #include "WindowPlacement.h"
 #include "GLSceneViewer.h"
+#include "SmallBodyData.h"
 #include "Startup.h"
 #include "TestWindows.h"
 
@@ -153,6 +154,23 @@ private slots:
             QTRY_VERIFY2(placed(), qPrintable(window->windowTitle() + QLatin1Char(' ') + text(window->frameGeometry())));
             open.append(window->frameGeometry());
         }
+    }
+
+    // The information window grows when it describes an asteroid, whose
+    // figures take more lines than a planet's: it is placed again, whole.
+    void aWindowThatGrowsIsPlacedAgainWholeOnTheScreen()
+    {
+        QVERIFY(showMainWindow());
+        openEveryWindow();
+        InfoWindow& info = *w.InfoForm;
+        QVERIFY(QTest::qWaitForWindowExposed(&info));
+        const QSize before = info.size();
+        TModelState& state = w.Form1->State();
+        state.AddSmallBodies(LoadSmallBodyFiles(DefaultSmallBodyFiles()).bodies);
+        state.SelectSmallBody(0);
+        QTRY_VERIFY(info.height() > before.height());
+        const QRect free = info.screen()->availableGeometry();
+        QTRY_VERIFY2(free.contains(info.frameGeometry()), qPrintable(text(info.frameGeometry())));
     }
 
     void aWindowMovedByTheUserComesBackWhereTheyLeftIt()
