@@ -1,4 +1,5 @@
 #include "SmallBodyPick.h"
+#include "SmallBodyNames.h"
 
 #include <algorithm>
 #include <utility>
@@ -85,7 +86,7 @@ SmallBodyPicker::SmallBodyPicker(std::string query)
 void SmallBodyPicker::add(SmallBodyElements&& body)
 {
     ++m_pick.bodies;
-    if (SmallBodyAnswersTo(body, m_query)) {
+    if (SmallBodyAnswersToName(body, m_query)) {
         ++m_pick.matches;
         if (m_pick.candidates.size() < SmallBodyCandidatesListed)
             m_pick.candidates.push_back(SmallBodyLabel(body));

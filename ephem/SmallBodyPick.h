@@ -35,7 +35,8 @@ struct SmallBodyPick {
 inline constexpr std::size_t SmallBodyCandidatesListed = 5;
 
 // Collects the bodies of a file as they are read, keeping only what a
-// pick needs, so that a file of a million bodies is never held whole.
+// pick needs, so that a file of a million bodies is never held whole. A
+// body answers as SmallBodyAnswersToName has it: by its Russian name too.
 class SmallBodyPicker {
 public:
     explicit SmallBodyPicker(std::string query);

@@ -665,7 +665,7 @@ std::array<double, 3> positionAtEpoch(double e, double q, double iDeg, double no
 
 } // namespace
 
-// A body answers to its number, name or designation in any case; the lines
+// A body answers to its number, name, Russian name or designation in any case; the lines
 // are its own, the number in the planet column where it has one, a comet by
 // its full name.
 TEST(PlanetPositionsToolSmallBody, PicksTheBodyByNumberNameOrDesignation)
@@ -686,6 +686,8 @@ TEST(PlanetPositionsToolSmallBody, PicksTheBodyByNumberNameOrDesignation)
         {"1p/halley", ",1P/Halley,"},
         {"2688", "2688,Halley,"},
         {"1982 HG1", "2688,Halley,"},
+        {"ВЕСТА", "4,Vesta,"},
+        {"комета Галлея", ",1P/Halley,"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
