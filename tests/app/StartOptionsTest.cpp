@@ -10,6 +10,7 @@
 #include "NumberParsing.h"
 #include "StartOptions.h"
 #include "Startup.h"
+#include "SmallBodyCases.h"
 #include "TestWindows.h"
 #include "Transform.h"
 #include "UserInput.h"
@@ -189,18 +190,7 @@ private slots:
         o.selectSmallBody = "Церера";
         QVERIFY(openWith(o));
         QCOMPARE(w.Form1->State().SelectedSmallBody(), -1);
-        SmallBodyElements ceres;
-        ceres.name = "Ceres";
-        ceres.number = 1;
-        ceres.designation = "A801 AA";
-        ceres.kind = SmallBodyClass::MainBelt;
-        ceres.epochMjd = 59800;
-        ceres.q = 2.549;
-        ceres.e = 0.0786;
-        ceres.iDeg = 10.587;
-        ceres.nodeDeg = 80.266;
-        ceres.periDeg = 73.532;
-        ceres.meanAnomalyDeg = 334.327;
+        const SmallBodyElements ceres = JplCeres();
         SmallBodyElements other = ceres;
         other.name = "Other";
         other.number = 2;

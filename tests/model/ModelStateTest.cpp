@@ -4,6 +4,7 @@
 #include "BodyInfo.h"
 #include "DeltaT.h"
 #include "Moon.h"
+#include "SmallBodyCases.h"
 #include "SmallBodyIntegration.h"
 #include "SmallBodyPoints.h"
 #include "SmallBodyOrbit.h"
@@ -480,18 +481,7 @@ namespace {
 // MJD 59800), an unnumbered hyperbolic comet and a parabolic one.
 std::vector<SmallBodyElements> threeSmallBodies()
 {
-    SmallBodyElements ceres;
-    ceres.name = "Ceres";
-    ceres.designation = "A801 AA";
-    ceres.number = 1;
-    ceres.kind = SmallBodyClass::MainBelt;
-    ceres.epochMjd = 59800;
-    ceres.q = 2.549063861972717;
-    ceres.e = 0.07863575691875528;
-    ceres.iDeg = 10.58679512153367;
-    ceres.nodeDeg = 80.2664361119415;
-    ceres.periDeg = 73.53162522557164;
-    ceres.meanAnomalyDeg = 334.3271698971151;
+    const SmallBodyElements ceres = JplCeres();
     SmallBodyElements hyperbola = ceres;
     hyperbola.name.clear();
     hyperbola.number = 0;

@@ -16,6 +16,7 @@
 #include "SmallBodyData.h"
 #include "SmallBodyPoints.h"
 #include "SmallBodyOrbit.h"
+#include "SmallBodyCases.h"
 #include "SolarModel.h"
 #include "Transform.h"
 
@@ -298,15 +299,7 @@ private slots:
         // names, its name and two bright ones' drawn at their points after
         // the planets'; then orbits hidden and back, and the body left.
         {
-            SmallBodyElements ceres;
-            ceres.kind = SmallBodyClass::MainBelt;
-            ceres.epochMjd = 59800;
-            ceres.q = 2.549063861972717;
-            ceres.e = 0.07863575691875528;
-            ceres.iDeg = 10.58679512153367;
-            ceres.nodeDeg = 80.2664361119415;
-            ceres.periDeg = 73.53162522557164;
-            ceres.meanAnomalyDeg = 334.3271698971151;
+            const SmallBodyElements ceres = JplCeres();
             TwoBodyOrbit orbit;
             QVERIFY(MakeTwoBodyOrbit(ceres, orbit));
             const auto place = [&](scene::TSolarScene& s) {
