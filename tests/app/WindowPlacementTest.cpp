@@ -8,6 +8,7 @@
 // the main window.
 
 #include "WindowPlacement.h"
+#include "Bodies.h"
 #include "GLSceneViewer.h"
 #include "SmallBodyData.h"
 #include "Startup.h"
@@ -169,6 +170,22 @@ private slots:
         state.AddSmallBodies(LoadSmallBodyFiles(DefaultSmallBodyFiles()).bodies);
         state.SelectSmallBody(0);
         QTRY_VERIFY(info.height() > before.height());
+        const QRect free = info.screen()->availableGeometry();
+        QTRY_VERIFY2(free.contains(info.frameGeometry()), qPrintable(text(info.frameGeometry())));
+    }
+
+    // Opened for the first time on an asteroid: the text comes after the
+    // window is shown, and the window grows under the window manager's frame.
+    void aWindowFirstShownOnAnAsteroidIsWholeOnTheScreen()
+    {
+        QVERIFY(showMainWindow());
+        TModelState& state = w.Form1->State();
+        state.AddSmallBodies(LoadSmallBodyFiles(DefaultSmallBodyFiles()).bodies);
+        state.SelectSmallBody(0);
+        w.Form1->ActionInfo->trigger();
+        InfoWindow& info = *w.InfoForm;
+        QVERIFY(QTest::qWaitForWindowExposed(&info));
+        QTest::qWait(200);
         const QRect free = info.screen()->availableGeometry();
         QTRY_VERIFY2(free.contains(info.frameGeometry()), qPrintable(text(info.frameGeometry())));
     }
