@@ -268,6 +268,65 @@ std::array<double, 3> TwoBodyPosition(const TwoBodyOrbit& o, double mjdTT)
     return {o.p[0] * x + o.w[0] * y, o.p[1] * x + o.w[1] * y, o.p[2] * x + o.w[2] * y};
 }
 
+namespace {
+
+// A Halley step from a start this close leaves an error of about its cube
+// times a factor that stays below 1e4 for e < 0.99, and the sine and cosine
+// moved by it to first order are off by its square: both far below a
+// float's rounding of the position, and nearly always below a double's.
+constexpr double kNearStep = 1e-6;
+
+} // namespace
+
+std::array<double, 3> TwoBodyPositionFrom(const TwoBodyOrbit& o, double mjdTT, KeplerStart& last)
+{
+    if (o.conic != Conic::Ellipse) {
+        last.known = false;
+        return TwoBodyPosition(o, mjdTT);
+    }
+    const double m = std::remainder(o.m0 + o.n * (mjdTT - o.t0), 2.0 * std::numbers::pi);
+    double E = 0.0;
+    double sinE = 0.0;
+    double cosE = 1.0;
+    bool solved = false;
+    double M = m;
+    if (last.known && std::isfinite(m)) {
+        // The new mean anomaly on the last one's turn, then E carried there
+        // by dE/dM = 1/D and d2E/dM2 = -e sin E / D^3, D = 1 - e cos E.
+        const double dM = std::remainder(m - last.M, 2.0 * std::numbers::pi);
+        M = last.M + dM;
+        const double D = o.oneMinusE + o.e * oneMinusCos(last.cosE, last.sinE);
+        const double E0 = last.E + dM / D - 0.5 * o.e * last.sinE * dM * dM / (D * D * D);
+        const double s0 = std::sin(E0);
+        const double c0 = std::cos(E0);
+        const double f = eMinusSin(E0, s0) + o.oneMinusE * s0 - M;
+        const double f1 = o.oneMinusE + o.e * oneMinusCos(c0, s0);
+        const double f2 = o.e * s0;
+        const double dE = -f / (f1 - 0.5 * f * f2 / f1);
+        if (std::fabs(dE) <= kNearStep) {
+            E = E0 + dE;
+            sinE = s0 + c0 * dE;
+            cosE = c0 - s0 * dE;
+            solved = true;
+        }
+    }
+    if (!solved) {
+        M = m;
+        E = ellipticAnomaly(m, o.e, o.oneMinusE, sinE, cosE);
+    }
+    // Back onto the turn about 0 where the body is near its aphelion, so
+    // that the series near the perihelion sees the small anomaly it expects.
+    if (M > std::numbers::pi || M < -std::numbers::pi) {
+        const double turn = std::copysign(2.0 * std::numbers::pi, M);
+        M -= turn;
+        E -= turn;
+    }
+    last = {M, E, sinE, cosE, std::isfinite(E)};
+    const double x = o.q - o.a * oneMinusCos(cosE, sinE);
+    const double y = o.b * sinE;
+    return {o.p[0] * x + o.w[0] * y, o.p[1] * x + o.w[1] * y, o.p[2] * x + o.w[2] * y};
+}
+
 bool TwoBodyState(const SmallBodyElements& elements, double mjdTT, StateVector& out)
 {
     TwoBodyOrbit orbit;

@@ -79,7 +79,7 @@ void TModelState::showPlanets()
 void TModelState::placeSmallBodies()
 {
     if (m_smallBodiesShown || m_selectedSmallBody >= 0)
-        m_smallBodies.Positions(TtFromUt(m_modelTime), m_smallBodyPositions);
+        m_smallBodies.Positions(TtFromUt(m_modelTime), m_smallBodyPositions, m_keplerStarts);
     placeSelectedSmallBody();
     // Hidden points are not drawn; they take the positions when shown.
     if (m_smallBodiesShown)
