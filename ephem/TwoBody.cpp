@@ -284,7 +284,12 @@ std::array<double, 3> TwoBodyPositionFrom(const TwoBodyOrbit& o, double mjdTT, K
         last.known = false;
         return TwoBodyPosition(o, mjdTT);
     }
-    const double m = std::remainder(o.m0 + o.n * (mjdTT - o.t0), 2.0 * std::numbers::pi);
+    // The mean anomaly within half a turn of 0: std::remainder's exact
+    // answer costs as much as the rest of a step, and this one differs from
+    // it by the last bits of a large anomaly only.
+    constexpr double kTurn = 2.0 * std::numbers::pi;
+    const double mAny = o.m0 + o.n * (mjdTT - o.t0);
+    const double m = mAny - kTurn * std::nearbyint(mAny / kTurn);
     double E = 0.0;
     double sinE = 0.0;
     double cosE = 1.0;
@@ -293,7 +298,11 @@ std::array<double, 3> TwoBodyPositionFrom(const TwoBodyOrbit& o, double mjdTT, K
     if (last.known && std::isfinite(m)) {
         // The new mean anomaly on the last one's turn, then E carried there
         // by dE/dM = 1/D and d2E/dM2 = -e sin E / D^3, D = 1 - e cos E.
-        const double dM = std::remainder(m - last.M, 2.0 * std::numbers::pi);
+        double dM = m - last.M;
+        if (dM > std::numbers::pi)
+            dM -= kTurn;
+        else if (dM < -std::numbers::pi)
+            dM += kTurn;
         M = last.M + dM;
         const double D = o.oneMinusE + o.e * oneMinusCos(last.cosE, last.sinE);
         const double E0 = last.E + dM / D - 0.5 * o.e * last.sinE * dM * dM / (D * D * D);
@@ -314,10 +323,10 @@ std::array<double, 3> TwoBodyPositionFrom(const TwoBodyOrbit& o, double mjdTT, K
         M = m;
         E = ellipticAnomaly(m, o.e, o.oneMinusE, sinE, cosE);
     }
-    // Back onto the turn about 0 where the body is near its aphelion, so
-    // that the series near the perihelion sees the small anomaly it expects.
+    // Back onto the turn about 0 once past the aphelion, so that near the
+    // perihelion the series sees the small anomaly it is made for.
     if (M > std::numbers::pi || M < -std::numbers::pi) {
-        const double turn = std::copysign(2.0 * std::numbers::pi, M);
+        const double turn = std::copysign(kTurn, M);
         M -= turn;
         E -= turn;
     }
