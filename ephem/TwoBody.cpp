@@ -270,11 +270,14 @@ std::array<double, 3> TwoBodyPosition(const TwoBodyOrbit& o, double mjdTT)
 
 namespace {
 
-// A Halley step from a start this close leaves an error of about its cube
-// times a factor that stays below 1e4 for e < 0.99, and the sine and cosine
-// moved by it to first order are off by its square: both far below a
-// float's rounding of the position, and nearly always below a double's.
-constexpr double kNearStep = 1e-6;
+// The longest Halley step taken from a carried start: the sine and cosine
+// moved by it to second order are off by its cube, far below a float's
+// rounding of the position.
+constexpr double kNearStep = 1e-4;
+// What a Halley step may leave of the anomaly, radians: its error is about
+// K dE^3, with K = f''^2 / (4 f'^2) - f''' / (6 f'), which grows without
+// bound at the perihelion of a near-parabolic ellipse.
+constexpr double kHalleyLeft = 1e-13;
 
 } // namespace
 
@@ -312,10 +315,14 @@ std::array<double, 3> TwoBodyPositionFrom(const TwoBodyOrbit& o, double mjdTT, K
         const double f1 = o.oneMinusE + o.e * oneMinusCos(c0, s0);
         const double f2 = o.e * s0;
         const double dE = -f / (f1 - 0.5 * f * f2 / f1);
-        if (std::fabs(dE) <= kNearStep) {
+        // K |dE|^3 <= kHalleyLeft, multiplied through by f'^2.
+        const double cube = dE * dE * std::fabs(dE);
+        const bool near = (0.25 * f2 * f2 + std::fabs(o.e * c0) * f1 / 6.0) * cube <= kHalleyLeft * f1 * f1;
+        if (std::fabs(dE) <= kNearStep && near) {
             E = E0 + dE;
-            sinE = s0 + c0 * dE;
-            cosE = c0 - s0 * dE;
+            const double half = 0.5 * dE * dE;
+            sinE = s0 + c0 * dE - s0 * half;
+            cosE = c0 - s0 * dE - c0 * half;
             solved = true;
         }
     }

@@ -81,10 +81,11 @@ struct KeplerStart {
 // TwoBodyPosition(orbit, mjdTT), the same to well below a float's
 // rounding, for a body moved date after date: an ellipse's anomaly starts
 // from the last one, carried to the new date by its first two derivatives,
-// and one Halley step with one sine and cosine finishes it. A step of the
-// mean anomaly too long for that (more than about a tenth of a turn near
-// the perihelion of a long ellipse) or any other conic takes the full
-// solve. `last` is read and then updated.
+// and one Halley step with one sine and cosine finishes it. Where that
+// step's own error estimate is not far below a float's rounding (a step of
+// more than a few hundredths of a radian of mean anomaly, less near the
+// perihelion of a long ellipse), and for any other conic, the full solve is
+// taken. `last` is read and then updated.
 std::array<double, 3> TwoBodyPositionFrom(const TwoBodyOrbit& orbit, double mjdTT, KeplerStart& last);
 
 // The osculating elements at mjdTT (MJD, TT) of a body at `state` moving
