@@ -103,6 +103,21 @@ void BM_DefaultSetPositions(benchmark::State& state)
     state.counters["bodies"] = double(catalogue.Size());
 }
 
+// The same frames with each body's last anomaly kept, as the model moves them.
+void BM_DefaultSetPositionsFrom(benchmark::State& state)
+{
+    const SmallBodyCatalog& catalogue = defaultSet();
+    std::vector<float> xyz;
+    std::vector<KeplerStart> starts;
+    double mjd = 51544.0;
+    for (auto _ : state) {
+        mjd += 1.0;
+        catalogue.Positions(mjd, xyz, starts);
+        benchmark::DoNotOptimize(xyz.data());
+    }
+    state.counters["bodies"] = double(catalogue.Size());
+}
+
 // The frame's record of the start-up scene with the default set shown: what
 // tells a frame whose points moved from one where nothing did.
 void BM_DefaultSetFrameRecord(benchmark::State& state)
@@ -124,6 +139,7 @@ void BM_DefaultSetFrameRecord(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_DefaultSetPositions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefaultSetPositionsFrom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultSetFrameRecord)->Arg(0)->Arg(1)->ArgName("shown")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TrajectoryFrame)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_TrajectoryYearAhead)->Unit(benchmark::kMillisecond);

@@ -121,3 +121,17 @@ std::vector<std::string> SmallBodyCatalog::Completions(std::string_view prefix, 
     }
     return out;
 }
+
+void SmallBodyCatalog::Positions(double mjdTT, std::vector<float>& xyz, std::vector<KeplerStart>& starts) const
+{
+    xyz.resize(3 * m_orbits.size());
+    starts.resize(m_orbits.size());
+    float* out = xyz.data();
+    KeplerStart* start = starts.data();
+    for (const auto& orbit : m_orbits) {
+        const auto r = TwoBodyPositionFrom(orbit, mjdTT, *start++);
+        *out++ = float(r[0]);
+        *out++ = float(r[1]);
+        *out++ = float(r[2]);
+    }
+}

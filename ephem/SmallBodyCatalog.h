@@ -39,6 +39,10 @@ public:
     // ecliptic J2000 in AU, narrowed to floats: three a body, in catalogue
     // order, `xyz` resized to 3 * Size().
     void Positions(double mjdTT, std::vector<float>& xyz) const;
+    // The same, for a caller that moves the bodies date after date and
+    // keeps each one's last anomaly in `starts` (TwoBodyPositionFrom),
+    // resized to Size(); a playing model's frame then costs about a third.
+    void Positions(double mjdTT, std::vector<float>& xyz, std::vector<KeplerStart>& starts) const;
 
     // The body's identity as Add compares it: "#1" for a numbered body, else
     // its designation ("2022 AB", "1P"); empty for neither.

@@ -268,6 +268,81 @@ std::array<double, 3> TwoBodyPosition(const TwoBodyOrbit& o, double mjdTT)
     return {o.p[0] * x + o.w[0] * y, o.p[1] * x + o.w[1] * y, o.p[2] * x + o.w[2] * y};
 }
 
+namespace {
+
+// The longest Halley step taken from a carried start: the sine and cosine
+// moved by it to second order are off by its cube, far below a float's
+// rounding of the position.
+constexpr double kNearStep = 1e-4;
+// What a Halley step may leave of the anomaly, radians: its error is about
+// K dE^3, with K = f''^2 / (4 f'^2) - f''' / (6 f'), which grows without
+// bound at the perihelion of a near-parabolic ellipse.
+constexpr double kHalleyLeft = 1e-13;
+
+} // namespace
+
+std::array<double, 3> TwoBodyPositionFrom(const TwoBodyOrbit& o, double mjdTT, KeplerStart& last)
+{
+    if (o.conic != Conic::Ellipse) {
+        last.known = false;
+        return TwoBodyPosition(o, mjdTT);
+    }
+    // The mean anomaly within half a turn of 0: std::remainder's exact
+    // answer costs as much as the rest of a step, and this one differs from
+    // it by the last bits of a large anomaly only.
+    constexpr double kTurn = 2.0 * std::numbers::pi;
+    const double mAny = o.m0 + o.n * (mjdTT - o.t0);
+    const double m = mAny - kTurn * std::nearbyint(mAny / kTurn);
+    double E = 0.0;
+    double sinE = 0.0;
+    double cosE = 1.0;
+    bool solved = false;
+    double M = m;
+    if (last.known && std::isfinite(m)) {
+        // The new mean anomaly on the last one's turn, then E carried there
+        // by dE/dM = 1/D and d2E/dM2 = -e sin E / D^3, D = 1 - e cos E.
+        double dM = m - last.M;
+        if (dM > std::numbers::pi)
+            dM -= kTurn;
+        else if (dM < -std::numbers::pi)
+            dM += kTurn;
+        M = last.M + dM;
+        const double D = o.oneMinusE + o.e * oneMinusCos(last.cosE, last.sinE);
+        const double E0 = last.E + dM / D - 0.5 * o.e * last.sinE * dM * dM / (D * D * D);
+        const double s0 = std::sin(E0);
+        const double c0 = std::cos(E0);
+        const double f = eMinusSin(E0, s0) + o.oneMinusE * s0 - M;
+        const double f1 = o.oneMinusE + o.e * oneMinusCos(c0, s0);
+        const double f2 = o.e * s0;
+        const double dE = -f / (f1 - 0.5 * f * f2 / f1);
+        // K |dE|^3 <= kHalleyLeft, multiplied through by f'^2.
+        const double cube = dE * dE * std::fabs(dE);
+        const bool near = (0.25 * f2 * f2 + std::fabs(o.e * c0) * f1 / 6.0) * cube <= kHalleyLeft * f1 * f1;
+        if (std::fabs(dE) <= kNearStep && near) {
+            E = E0 + dE;
+            const double half = 0.5 * dE * dE;
+            sinE = s0 + c0 * dE - s0 * half;
+            cosE = c0 - s0 * dE - c0 * half;
+            solved = true;
+        }
+    }
+    if (!solved) {
+        M = m;
+        E = ellipticAnomaly(m, o.e, o.oneMinusE, sinE, cosE);
+    }
+    // Back onto the turn about 0 once past the aphelion, so that near the
+    // perihelion the series sees the small anomaly it is made for.
+    if (M > std::numbers::pi || M < -std::numbers::pi) {
+        const double turn = std::copysign(kTurn, M);
+        M -= turn;
+        E -= turn;
+    }
+    last = {M, E, sinE, cosE, std::isfinite(E)};
+    const double x = o.q - o.a * oneMinusCos(cosE, sinE);
+    const double y = o.b * sinE;
+    return {o.p[0] * x + o.w[0] * y, o.p[1] * x + o.w[1] * y, o.p[2] * x + o.w[2] * y};
+}
+
 bool TwoBodyState(const SmallBodyElements& elements, double mjdTT, StateVector& out)
 {
     TwoBodyOrbit orbit;

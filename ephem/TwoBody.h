@@ -67,6 +67,27 @@ StateVector TwoBodyState(const TwoBodyOrbit& orbit, double mjdTT);
 // gives coordinates that are not.
 std::array<double, 3> TwoBodyPosition(const TwoBodyOrbit& orbit, double mjdTT);
 
+// The anomaly last solved on an elliptic orbit, kept by whoever moves the
+// body date after date (TwoBodyPositionFrom), so that the next nearby date
+// starts from it. Radians.
+struct KeplerStart {
+    double M = 0.0;    // mean anomaly, on the same turn as E
+    double E = 0.0;    // the eccentric anomaly solving Kepler's equation for M
+    double sinE = 0.0; // and its sine and cosine
+    double cosE = 1.0;
+    bool known = false; // false until a first solve: then the full solve is done
+};
+
+// TwoBodyPosition(orbit, mjdTT), the same to well below a float's
+// rounding, for a body moved date after date: an ellipse's anomaly starts
+// from the last one, carried to the new date by its first two derivatives,
+// and one Halley step with one sine and cosine finishes it. Where that
+// step's own error estimate is not far below a float's rounding (a step of
+// more than a few hundredths of a radian of mean anomaly, less near the
+// perihelion of a long ellipse), and for any other conic, the full solve is
+// taken. `last` is read and then updated.
+std::array<double, 3> TwoBodyPositionFrom(const TwoBodyOrbit& orbit, double mjdTT, KeplerStart& last);
+
 // The osculating elements at mjdTT (MJD, TT) of a body at `state` moving
 // about the Sun alone: the inverse of TwoBodyState. Writes only the orbit's
 // fields of `out` (the epoch mjdTT, q, e, i, Ω, ω, the perihelion time and,

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -73,6 +74,68 @@ TEST(SmallBodyCatalog, PositionsAreEachBodysOwnTwoBodyPositionInOrder)
         const auto r = TwoBodyPosition(catalog.Orbit(i), mjd);
         for (std::size_t c = 0; c < 3; ++c)
             EXPECT_EQ(xyz[3 * i + c], float(r[c])) << i;
+    }
+}
+
+// A playing model moves every body date after date from its last anomaly:
+// each position must still be the body's own two-body position to a float's
+// rounding, over the default set's every kind of orbit, at its epoch, a
+// century away, after a frame's day, and after jumps back and forth.
+TEST(SmallBodyCatalog, PositionsFromTheLastAnomalyAreTheTwoBodyPositions)
+{
+    SmallBodyCatalog catalog;
+    catalog.Add(LoadSmallBodyFiles({SOLAR_SOURCE_DIR "/data/small-bodies/asteroids.json",
+                                    SOLAR_SOURCE_DIR "/data/small-bodies/comets.json"})
+                    .bodies);
+    ASSERT_GT(catalog.Size(), 10800u);
+    const struct {
+        const char* what;
+        double mjd;
+    } dates[] = {
+        {"the epoch", 59800.0},  {"a day on", 59801.0},     {"another day", 59802.0},
+        {"1000 days on", 60802.0}, {"a day on again", 60803.0}, {"1000 days back", 59803.0},
+        {"an hour on", 59803.04}, {"a century back", 23300.0}, {"a day on from there", 23301.0},
+        {"a day back", 23300.0},
+    };
+    std::vector<float> xyz;
+    std::vector<KeplerStart> starts;
+    for (const auto& d : dates) {
+        catalog.Positions(d.mjd, xyz, starts);
+        ASSERT_EQ(xyz.size(), 3 * catalog.Size());
+        int off = 0;
+        for (std::size_t i = 0; i < catalog.Size(); ++i) {
+            const auto r = TwoBodyPosition(catalog.Orbit(i), d.mjd);
+            const double size = std::max({std::fabs(r[0]), std::fabs(r[1]), std::fabs(r[2])});
+            for (std::size_t c = 0; c < 3; ++c) {
+                // One float step of the largest coordinate either way.
+                if (!(std::fabs(double(xyz[3 * i + c]) - r[c]) <= 1.2e-7 * size) && off++ < 3)
+                    ADD_FAILURE() << d.what << ": " << catalog.Elements(i).designation << " coordinate " << c << " "
+                                  << xyz[3 * i + c] << " against " << r[c];
+            }
+        }
+        EXPECT_EQ(off, 0) << d.what;
+    }
+}
+
+// A body given new elements keeps its place in the catalogue, and with it
+// the anomaly of its old orbit: the next position is the new orbit's.
+TEST(SmallBodyCatalog, ABodyCorrectedMovesOnItsNewOrbitFromTheOldOnesAnomaly)
+{
+    SmallBodyCatalog catalog;
+    catalog.Add({body(1, "", 2.5), body(2, "", 1.3, 0.6)});
+    std::vector<float> xyz;
+    std::vector<KeplerStart> starts;
+    catalog.Positions(61000.0, xyz, starts);
+    SmallBodyElements moved = body(1, "", 2.5);
+    moved.meanAnomalyDeg = 30.001; // close enough that the old anomaly is a near start
+    SmallBodyElements other = body(2, "", 1.3, 0.6);
+    other.meanAnomalyDeg = 200.0;
+    catalog.Add({moved, other});
+    catalog.Positions(61001.0, xyz, starts);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto r = TwoBodyPosition(catalog.Orbit(i), 61001.0);
+        for (std::size_t c = 0; c < 3; ++c)
+            EXPECT_NEAR(xyz[3 * i + c], r[c], 1e-6) << i;
     }
 }
 

@@ -82,7 +82,7 @@ void TModelState::showPlanets()
 void TModelState::placeSmallBodies()
 {
     if (m_smallBodiesShown || m_selectedSmallBody >= 0)
-        m_smallBodies.Positions(TtFromUt(m_modelTime), m_smallBodyPositions);
+        m_smallBodies.Positions(TtFromUt(m_modelTime), m_smallBodyPositions, m_keplerStarts);
     placeSelectedSmallBody();
     if (m_selectedSmallBody >= 0) {
         const float* p = m_smallBodyPositions.data() + 3 * std::size_t(m_selectedSmallBody);

@@ -159,6 +159,7 @@ private:
     SmallBodyCatalog m_smallBodies;
     bool m_smallBodiesShown = false;
     std::vector<float> m_smallBodyPositions;
+    std::vector<KeplerStart> m_keplerStarts; // each body's last anomaly, where the next frame starts from
     int m_selectedSmallBody = -1;
     SmallBodyPlace m_selectedPlace;                 // the selected small body's place at the model date
     std::unique_ptr<SmallBodyTrajectory> m_selectedPath; // its integrated path, made when first needed
