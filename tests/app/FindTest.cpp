@@ -63,24 +63,8 @@ private:
         QVERIFY(find().NameField->hasFocus());
     }
 
-    // Whatever the field holds replaced by `text`, typed, then Enter.
-    void enter(const QString& text)
-    {
-        input::key(find().NameField, Qt::Key_A, {}, Qt::ControlModifier);
-        input::key(find().NameField, Qt::Key_Delete);
-        input::type(find().NameField, text);
-        QCOMPARE(find().NameField->text(), text);
-        input::key(find().NameField, Qt::Key_Return);
-    }
-
-    // A frame asked for and presented, so that the names on the screen are
-    // those of the scene as it is now.
-    void presentFrame()
-    {
-        QSignalSpy presented(viewer(), &TGLSceneViewer::frameSwapped);
-        viewer()->update();
-        QTRY_VERIFY(presented.count() > 0);
-    }
+    void enter(const QString& text) { EnterInFindWindow(find(), text); }
+    void presentFrame() { PresentFrame(*viewer()); }
 
 private slots:
     void init()

@@ -59,19 +59,10 @@ private:
         input::key(&form1(), Qt::Key_F, {}, Qt::ControlModifier);
         QTRY_VERIFY(find().isVisible());
         QVERIFY(ActivateWindow(find()));
-        input::key(find().NameField, Qt::Key_A, {}, Qt::ControlModifier);
-        input::key(find().NameField, Qt::Key_Delete);
-        input::type(find().NameField, text);
-        QCOMPARE(find().NameField->text(), text);
-        input::key(find().NameField, Qt::Key_Return);
+        EnterInFindWindow(find(), text);
     }
 
-    void presentFrame()
-    {
-        QSignalSpy presented(viewer(), &TGLSceneViewer::frameSwapped);
-        viewer()->update();
-        QTRY_VERIFY(presented.count() > 0);
-    }
+    void presentFrame() { PresentFrame(*viewer()); }
 
 private slots:
     void init()

@@ -2,9 +2,14 @@
 // The program's windows as a window test opens and closes them.
 
 #include "Cadencer.h"
+#include "FindWindow.h"
+#include "GLSceneViewer.h"
 #include "Startup.h"
 #include "Unit1.h"
+#include "UserInput.h"
 
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 #include <qpa/qwindowsysteminterface.h>
@@ -42,4 +47,24 @@ inline void CloseTestWindows(TApplicationWindows& w)
     QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
         window.windowHandle(), Qt::ActiveWindowFocusReason);
     return QTest::qWaitForWindowActive(&window);
+}
+
+// Whatever the find window's field holds replaced by `text`, typed, then
+// Enter.
+inline void EnterInFindWindow(FindWindow& find, const QString& text)
+{
+    input::key(find.NameField, Qt::Key_A, {}, Qt::ControlModifier);
+    input::key(find.NameField, Qt::Key_Delete);
+    input::type(find.NameField, text);
+    QCOMPARE(find.NameField->text(), text);
+    input::key(find.NameField, Qt::Key_Return);
+}
+
+// A frame asked for and presented, so that what is on the screen (the names
+// among it) is the scene as it is now.
+inline void PresentFrame(TGLSceneViewer& viewer)
+{
+    QSignalSpy presented(&viewer, &TGLSceneViewer::frameSwapped);
+    viewer.update();
+    QTRY_VERIFY(presented.count() > 0);
 }
