@@ -162,6 +162,22 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(&form1()));
     }
 
+    // The file dialog of `owner` (titled `title`, if given) open, then left
+    // by Escape, which goes through Qt: on a display without a window manager
+    // the X server's focus need not follow the dialog.
+    void leaveFileDialogOf(QWidget& owner, const QString& title = {})
+    {
+        QPointer<QFileDialog> dialog;
+        QTRY_VERIFY((dialog = owner.findChild<QFileDialog*>()) && dialog->isVisible());
+        if (!title.isEmpty())
+            QCOMPARE(dialog->windowTitle(), title);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+                dialog->windowHandle(), type, Qt::Key_Escape, Qt::NoModifier);
+        QTRY_VERIFY(!dialog);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -378,8 +394,6 @@ private slots:
 
     // Ctrl+S opens the snapshot's file dialog under every layout, a Russian
     // map alone included, where the two keys give Ctrl+ы; Escape leaves it.
-    // (Escape goes through Qt: on a display without a window manager the X
-    // server's focus need not follow the dialog.)
     // ... from the events window too, whose list has the focus.
     void ctrlSUnderLayouts_data() { layoutsAndWindows(); }
     void ctrlSUnderLayouts()
@@ -390,13 +404,7 @@ private slots:
         if (fromEvents)
             activateEvents();
         pressPhysical({XK_Control_L, XK_s});
-        QPointer<QFileDialog> dialog;
-        QTRY_VERIFY((dialog = form1().findChild<QFileDialog*>()) && dialog->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
-                dialog->windowHandle(), type, Qt::Key_Escape, Qt::NoModifier);
-        QTRY_VERIFY(!dialog);
+        leaveFileDialogOf(form1());
     }
 
     // Ctrl+O opens the element files' dialog in the same way, where a
@@ -410,14 +418,7 @@ private slots:
         if (fromEvents)
             activateEvents();
         pressPhysical({XK_Control_L, XK_o});
-        QPointer<QFileDialog> dialog;
-        QTRY_VERIFY((dialog = form1().findChild<QFileDialog*>()) && dialog->isVisible());
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("Загрузить элементы"));
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
-                dialog->windowHandle(), type, Qt::Key_Escape, Qt::NoModifier);
-        QTRY_VERIFY(!dialog);
+        leaveFileDialogOf(form1(), QStringLiteral("Загрузить элементы"));
     }
 
     // Ctrl+E in the events window opens its export dialog under every
@@ -438,13 +439,7 @@ private slots:
         QVERIFY(!w.EventsForm->findChild<QFileDialog*>());
         activateEvents();
         pressPhysical({XK_Control_L, XK_e});
-        QPointer<QFileDialog> dialog;
-        QTRY_VERIFY((dialog = w.EventsForm->findChild<QFileDialog*>()) && dialog->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
-                dialog->windowHandle(), type, Qt::Key_Escape, Qt::NoModifier);
-        QTRY_VERIFY(!dialog);
+        leaveFileDialogOf(*w.EventsForm);
     }
 
     // Ctrl+F opens the find window under every layout, a Russian map alone
