@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace {
@@ -619,6 +620,57 @@ TEST(ModelState, TheSelectedSmallBodysOrbitIsTracedOnSelectionAndNewElementsOnly
 
     s.state.SelectSmallBody(1);
     EXPECT_EQ(orbit.LineColor, model::SmallBodyClassColour(SmallBodyClass::Comet));
+}
+
+// With "Точные положения" the selected body moves along its integration and
+// its drawn orbit is the osculating one of the date, retraced as the date
+// goes, so that the body stays on its line decades from its elements' epoch;
+// under the model it is the file's orbit again.
+TEST(ModelState, AnIntegratedSmallBodyStaysOnItsDrawnOrbit)
+{
+    WithSmallBodies s;
+    const scene::TLines& orbit = *s.state.Scene().LinesSmallBody;
+    // AU from the body's place to the nearest segment of a polyline.
+    const auto offLine = [&s](const scene::TLines& lines) {
+        const auto& r = s.state.SelectedSmallBodyPlace().r;
+        const glm::dvec3 p(r[0], r[1], r[2]);
+        double nearest = std::numeric_limits<double>::infinity();
+        for (std::size_t k = 1; k < lines.Nodes.size(); ++k) {
+            const glm::dvec3 a(lines.Nodes[k - 1].Position);
+            const glm::dvec3 b(lines.Nodes[k].Position);
+            const double t = std::clamp(glm::dot(p - a, b - a) / glm::dot(b - a, b - a), 0.0, 1.0);
+            nearest = std::min(nearest, glm::length(p - (a + t * (b - a))));
+        }
+        return nearest;
+    };
+    const double in2060 = 73459.0; // 2060-01-01
+    s.state.setModelTime(in2060);
+    s.state.setTheory(Theory::Accurate);
+    s.state.SelectSmallBody(0);
+    ASSERT_TRUE(s.state.SelectedSmallBodyIntegrated());
+    EXPECT_LT(offLine(orbit), 1e-4);
+    // The file's orbit, as drawn before, leaves the body off its line: most
+    // of the drift is along the orbit, but some 0.003 AU of it across.
+    scene::TLines fileOrbit("file's orbit");
+    const auto& r = s.state.SelectedSmallBodyPlace().r;
+    model::TraceSmallBodyOrbit(fileOrbit, s.state.SmallBodies().Orbit(0), std::hypot(r[0], r[1], r[2]));
+    EXPECT_GT(offLine(fileOrbit), 1e-3);
+
+    // A day on, the same line; a year on, a line of that date.
+    const auto traced = orbit.Nodes;
+    s.state.setModelTime(in2060 + 1);
+    EXPECT_EQ(orbit.Nodes.size(), traced.size());
+    EXPECT_EQ(orbit.Nodes.front().Position, traced.front().Position);
+    EXPECT_LT(offLine(orbit), 1e-4);
+    s.state.setModelTime(in2060 + 365);
+    EXPECT_NE(orbit.Nodes.front().Position, traced.front().Position);
+    EXPECT_LT(offLine(orbit), 1e-4);
+
+    s.state.setTheory(Theory::Model);
+    ASSERT_FALSE(s.state.SelectedSmallBodyIntegrated());
+    model::TraceSmallBodyOrbit(fileOrbit, s.state.SmallBodies().Orbit(0), std::hypot(r[0], r[1], r[2]));
+    EXPECT_EQ(orbit.Nodes.size(), fileOrbit.Nodes.size());
+    EXPECT_LT(offLine(orbit), 1e-4);
 }
 
 TEST(ModelState, ANamedSmallBodyIsSelectedWithThePointsSwitchedOn)

@@ -6,7 +6,6 @@
 #include "SmallBodyOrbit.h"
 #include "SmallBodyPoints.h"
 
-#include <glm/geometric.hpp>
 
 #include <cmath>
 #include <cstddef>
@@ -84,6 +83,7 @@ void TModelState::placeSmallBodies()
     if (m_smallBodiesShown || m_selectedSmallBody >= 0)
         m_smallBodies.Positions(TtFromUt(m_modelTime), m_smallBodyPositions, m_keplerStarts);
     placeSelectedSmallBody();
+    keepSelectedOrbitFit();
     if (m_selectedSmallBody >= 0) {
         const float* p = m_smallBodyPositions.data() + 3 * std::size_t(m_selectedSmallBody);
         m_scene.dcSmallBody->Position = {p[0], p[1], p[2]};
@@ -117,9 +117,27 @@ void TModelState::placeSelectedSmallBody()
     if (!m_selectedPath->valid() || !m_selectedPath->stateAt(tt, state))
         return;
     m_selectedPlace = {state.r, true};
+    m_selectedState = state;
+    m_selectedStateAt = tt;
     if (m_smallBodyPositions.size() >= 3 * (index + 1))
         for (std::size_t k = 0; k < 3; ++k)
             m_smallBodyPositions[3 * index + k] = float(state.r[k]);
+}
+
+// The drawn orbit of an integrated body is its osculating one, traced anew
+// every kOsculatingRetraceDays, so that the body stays on the line drawn for
+// it: the file's elements would leave it off its line by the whole drift
+// since their epoch, a degree after a few decades. Within that many days the
+// osculating orbit itself moves far less than a pixel.
+void TModelState::keepSelectedOrbitFit()
+{
+    constexpr double kOsculatingRetraceDays = 10.0;
+    if (m_selectedSmallBody < 0)
+        return;
+    const bool osculating = std::isfinite(m_orbitOsculatesAt);
+    if (m_selectedPlace.integrated ? !(std::fabs(m_selectedStateAt - m_orbitOsculatesAt) <= kOsculatingRetraceDays)
+                                   : osculating)
+        traceSelectedOrbit();
 }
 
 // An open orbit is drawn out past the body's distance now, so the arc is
@@ -131,8 +149,19 @@ void TModelState::traceSelectedOrbit()
     const scene::Color colour = model::SmallBodyClassColour(m_smallBodies.Elements(index).kind);
     lines.LineColor = colour;
     lines.NodeColor = colour;
-    const glm::vec3 place = m_scene.dcSmallBody->Position;
-    model::TraceSmallBodyOrbit(lines, m_smallBodies.Orbit(index), double(glm::length(place)));
+    // Integrated, the body is on the orbit its state at the date describes.
+    const TwoBodyOrbit* orbit = &m_smallBodies.Orbit(index);
+    TwoBodyOrbit osculating;
+    m_orbitOsculatesAt = std::numeric_limits<double>::quiet_NaN();
+    if (m_selectedPlace.integrated) {
+        SmallBodyElements elements = m_smallBodies.Elements(index);
+        if (ElementsFromState(m_selectedState, m_selectedStateAt, elements) && MakeTwoBodyOrbit(elements, osculating)) {
+            orbit = &osculating;
+            m_orbitOsculatesAt = m_selectedStateAt;
+        }
+    }
+    const auto& r = m_selectedPlace.r;
+    model::TraceSmallBodyOrbit(lines, *orbit, std::hypot(r[0], r[1], r[2]));
     lines.Visible = true;
 }
 
@@ -141,6 +170,7 @@ void TModelState::endSmallBodySelection()
     if (m_selectedSmallBody < 0)
         return;
     m_selectedSmallBody = -1;
+    m_orbitOsculatesAt = std::numeric_limits<double>::quiet_NaN();
     m_scene.LinesSmallBody->Visible = false;
     m_scene.LinesSmallBody->Nodes.clear();
     emit selectedSmallBodyChanged(-1);

@@ -14,6 +14,7 @@
 #include <QObject>
 
 #include <memory>
+#include <limits>
 #include <vector>
 
 namespace scene {
@@ -164,10 +165,16 @@ private:
     SmallBodyPlace m_selectedPlace;                 // the selected small body's place at the model date
     std::unique_ptr<SmallBodyTrajectory> m_selectedPath; // its integrated path, made when first needed
     int m_selectedPathOf = -1;                      // the index m_selectedPath was made for
+    StateVector m_selectedState;                    // its integrated state at m_selectedStateAt, when integrated
+    double m_selectedStateAt = 0.0;                 // MJD (TT)
+    // The date (MJD, TT) whose osculating elements the selected body's drawn
+    // orbit was traced from; NaN while it is traced from the file's elements.
+    double m_orbitOsculatesAt = std::numeric_limits<double>::quiet_NaN();
 
     void showPlanets();
     void placeSmallBodies();
     void placeSelectedSmallBody();
+    void keepSelectedOrbitFit();
     void traceSelectedOrbit();
     void endSmallBodySelection();
     void emitSelectionChange(int before);
