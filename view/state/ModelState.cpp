@@ -80,8 +80,17 @@ void TModelState::showPlanets()
 
 void TModelState::placeSmallBodies()
 {
-    if (m_smallBodiesShown || m_selectedSmallBody >= 0)
+    if (m_smallBodiesShown) {
         m_smallBodies.Positions(TtFromUt(m_modelTime), m_smallBodyPositions, m_keplerStarts);
+    } else if (m_selectedSmallBody >= 0) {
+        // Hidden points are read by nothing: a frame moves the one body
+        // looked at, not ten thousand.
+        m_smallBodyPositions.resize(3 * m_smallBodies.Size());
+        const auto index = std::size_t(m_selectedSmallBody);
+        const auto r = TwoBodyPosition(m_smallBodies.Orbit(index), TtFromUt(m_modelTime));
+        for (std::size_t k = 0; k < 3; ++k)
+            m_smallBodyPositions[3 * index + k] = float(r[k]);
+    }
     placeSelectedSmallBody();
     keepSelectedOrbitFit();
     if (m_selectedSmallBody >= 0) {

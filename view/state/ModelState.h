@@ -109,8 +109,8 @@ public:
     // see SelectedSmallBodyPlace) at the model date (UT, taken to
     // TT), scene units in the frame the planets' holders are placed in,
     // three floats a body in catalogue order. Kept up to date while the
-    // small bodies are shown, or one of them is selected; otherwise as they
-    // were last found.
+    // small bodies are shown; while they are hidden only the selected
+    // body's entry is, the others as they were last found.
     const std::vector<float>& SmallBodyPositions() const { return m_smallBodyPositions; }
     // The small body the camera looks at, its index in SmallBodies(), or -1.
     int SelectedSmallBody() const { return m_selectedSmallBody; }
